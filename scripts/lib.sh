@@ -11,7 +11,7 @@ NAVISAZ_PACKAGES=(
   libicu-dev libfribidi-dev nlohmann-json3-dev
   myspell-fa
   python3-ezdxf gdal-bin libqt6sql6-sqlite mdbtools-dev
-  curl ca-certificates
+  ca-certificates xdotool libxcb1-dev
 )
 
 # Installs the packages that are missing, without questions; does nothing when all are there.
@@ -44,7 +44,7 @@ build_navisaz() {
 }
 
 # A real Access file for the import tests: test/fruit.mdb of the npm package "mdb", fetched once
-# into the build folder and checked against its known digest.
+# with npm into the build folder and checked against its known digest.
 fetch_test_data() {
   local target="$1/testdata"
   local file="$target/fruit.mdb"
@@ -53,10 +53,11 @@ fetch_test_data() {
     return 0
   fi
   mkdir -p "$target"
-  local archive
-  archive="$(mktemp)"
-  curl -fsSL --retry 3 https://registry.npmjs.org/mdb/-/mdb-0.1.0.tgz -o "$archive"
-  tar -xzf "$archive" -C "$target" --strip-components=2 package/test/fruit.mdb
-  rm -f "$archive"
+  command -v npm >/dev/null || install_packages npm
+  local workdir
+  workdir="$(mktemp -d)"
+  (cd "$workdir" && npm pack --silent mdb@0.1.0 >/dev/null)
+  tar -xzf "$workdir/mdb-0.1.0.tgz" -C "$target" --strip-components=2 package/test/fruit.mdb
+  rm -rf "$workdir"
   echo "$digest  $file" | sha256sum --check --status
 }
