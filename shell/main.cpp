@@ -7,14 +7,12 @@
 #include <QPainter>
 #include <QTimer>
 #include <iostream>
+#include <memory>
 
 #include "cad/dxf/dxf_file.h"
 #include "cad/running_hosts.h"
 #include "cad/sim/sim_application.h"
-#include "commands/qt/UFFarsi.h"
-#include "shell/Navisaz.h"
-#include "shell/drawing/drawing_window.h"
-#include "shell/qt_platform.h"
+#include "shell/program_windows.h"
 
 namespace {
 
@@ -64,39 +62,18 @@ int main(int argc, char** argv) {
     if (!options.isSet(noHost)) {
         host = navisaz::sim::SimApplication::Start(EmbeddedHostProgId);
         navisaz::dxf::ReadDrawingFilesAsDxf(*host);
-        if (options.isSet(drawing)) {
-            try {
-                host->drawings = {navisaz::dxf::OpenDxf(options.value(drawing).toStdString())};
-                host->activeIndex = 0;
-            } catch (const std::exception& error) {
-                std::cerr << "navisaz: " << error.what() << '\n';
-                return 2;
-            }
-        }
     }
 
-    navisaz::QtPlatform platform;
-    navisaz::TForm1 form(platform, navisaz::RunningHosts::Instance());
-    platform.SetMainWindow(&form);
-
-    // The substitute host's face: the user picks and answers there.
-    std::unique_ptr<navisaz::drawing::DrawingWindow> drawingWindow;
-    if (host) {
-        drawingWindow = std::make_unique<navisaz::drawing::DrawingWindow>(host);
-        drawingWindow->move(0, 0);
-        drawingWindow->show();
-        drawingWindow->view().ZoomExtents();
-        navisaz::drawing::DrawingWindow* window = drawingWindow.get();
-        form.FFarsi1()->afterCommand = [window] {
-            QTimer::singleShot(0, window, [window] { window->RunHostCommands(); });
-        };
-        form.move(drawingWindow->frameGeometry().right() + 10, 0);
-    }
-    form.show();
+    navisaz::ProgramWindows windows(host, navisaz::RunningHosts::Instance());
+    navisaz::TForm1& form = windows.form();
+    navisaz::drawing::DrawingWindow* drawingWindow = windows.drawingWindow();
+    windows.Show();
+    if (options.isSet(drawing))
+        windows.OpenDrawing(options.value(drawing));  // a drawing it cannot open, it says so
     if (options.isSet(catalogue))
         form.Button2Click();
     if (options.isSet(screenshot)) {
-        QTimer::singleShot(800, &form, [&form, &drawingWindow, path = options.value(screenshot)] {
+        QTimer::singleShot(800, &form, [&form, drawingWindow, path = options.value(screenshot)] {
             // Both windows side by side, as the user sees them.
             const QPixmap program = form.grab();
             const QPixmap host = drawingWindow ? drawingWindow->grab() : QPixmap();

@@ -1,5 +1,6 @@
 #include "shell/qt_platform.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+
+#include <xcb/xcb.h>
 
 namespace navisaz {
 
@@ -34,6 +37,25 @@ QString ErrorWindowText(int code) {
         default:
             return QString::fromUtf8("خطا شماره %1").arg(code);
     }
+}
+
+// A window of this process with that native handle, if it has one now.
+QWindow* OwnWindow(WId handle) {
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        if (window->handle() != nullptr && window->winId() == handle)
+            return window;
+    }
+    return nullptr;
+}
+
+// Whether a native window handle was made by this process, alive or not. On X11 every window a
+// client creates has an identifier inside the client's own resource range.
+bool IsHandleOfThisProcess(WId handle) {
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        const xcb_setup_t* setup = xcb_get_setup(x11->connection());
+        return (handle & ~WId(setup->resource_id_mask)) == setup->resource_id_base;
+    }
+    return false;
 }
 
 }  // namespace
@@ -78,29 +100,39 @@ void QtPlatform::BringOwnWindowToTop() {
 
 void QtPlatform::SetWindowParent(const std::u16string& window, std::int64_t parentHandle, int left,
                                  int top) {
-    QWidget* parent = parentHandle == 0 ? nullptr : QWidget::find(static_cast<WId>(parentHandle));
+    const auto handle = static_cast<WId>(parentHandle);
+    QWidget* parent = parentHandle == 0 ? nullptr : QWidget::find(handle);
+    // The native window the tool window goes into when the parent is no widget: one of ours as it
+    // is, another program's wrapped. A handle of this process that nothing has now belongs to a
+    // window that is gone; it is never wrapped.
+    QWindow* nativeParent = nullptr;
+    if (parentHandle != 0 && parent == nullptr) {
+        nativeParent = OwnWindow(handle);
+        if (nativeParent == nullptr && !IsHandleOfThisProcess(handle))
+            nativeParent = QWindow::fromWinId(handle);
+    }
     for (QWidget* candidate : QApplication::allWidgets()) {
         if (candidate->objectName() != ToQt(window))
             continue;
-        if (parentHandle == 0) {
+        if (parent == nullptr && nativeParent == nullptr) {
             // Under the program's own (invisible) window: out of sight until it comes back.
             candidate->hide();
             continue;
         }
         if (parent == nullptr) {
-            // A native window of another program: the widget's own native window becomes its
-            // child, where the windowing system allows that.
-            QWindow* foreign = QWindow::fromWinId(static_cast<WId>(parentHandle));
-            if (foreign == nullptr)
-                continue;
+            // A native window that is no widget of ours: the widget's own native window becomes
+            // its child, where the windowing system allows that.
             candidate->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
             candidate->winId();
-            candidate->windowHandle()->setParent(foreign);
+            candidate->windowHandle()->setParent(nativeParent);
             candidate->move(left, top);
             candidate->show();
             continue;
         }
-        // A child of the host's window, kept inside it however small that window is.
+        // A child of the host's window, kept inside it however small that window is. The host's
+        // window is where the tool window lives: placing it there shows a closed host window.
+        if (!parent->window()->isVisible())
+            parent->window()->show();
         candidate->setParent(parent, Qt::Widget);
         const QSize room = parent->size() - candidate->size();
         candidate->move(std::clamp(left, 0, std::max(0, room.width())),

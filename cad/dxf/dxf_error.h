@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace navisaz::dxf {
 
@@ -17,5 +18,10 @@ class DxfError : public std::runtime_error {
   private:
     std::size_t line_;
 };
+
+// A value of the file as a message may quote it: in quotes, at most 40 characters, and every byte
+// that is no printable character written as \xNN, so that a binary or broken file never puts
+// its raw bytes, or all of itself, into a message.
+std::string Excerpt(std::string_view value);
 
 }  // namespace navisaz::dxf

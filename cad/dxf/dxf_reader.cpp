@@ -26,7 +26,7 @@ double Number(const Tag& tag) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        throw DxfError(tag.line + 1, "value \"" + std::string(tag.value) + "\" of group code " +
+        throw DxfError(tag.line + 1, "value " + Excerpt(tag.value) + " of group code " +
                                          std::to_string(tag.code) + " is not a number");
     }
     return value;
@@ -35,7 +35,7 @@ double Number(const Tag& tag) {
 std::int32_t Integer(const Tag& tag) {
     const double value = Number(tag);
     if (value != std::floor(value) || std::fabs(value) > 2147483647.0) {
-        throw DxfError(tag.line + 1, "value \"" + std::string(tag.value) + "\" of group code " +
+        throw DxfError(tag.line + 1, "value " + Excerpt(tag.value) + " of group code " +
                                          std::to_string(tag.code) + " is not a whole number");
     }
     return static_cast<std::int32_t>(value);
@@ -111,8 +111,8 @@ class Reader {
         while (!IsStructure(tags[i], "EOF")) {
             if (!IsStructure(tags[i], "SECTION") || i + 1 >= tags.size() || tags[i + 1].code != 2) {
                 throw DxfError(tags[i].line, "expected a SECTION with its name, found group code " +
-                                                 std::to_string(tags[i].code) + " \"" +
-                                                 std::string(tags[i].value) + "\"");
+                                                 std::to_string(tags[i].code) + " " +
+                                                 Excerpt(tags[i].value));
             }
             const std::string name(TrimBlanks(tags[i + 1].value));
             const std::size_t begin = i + 2;
@@ -123,7 +123,8 @@ class Reader {
                 ++end;
             }
             if (end >= tags.size() || !IsStructure(tags[end], "ENDSEC")) {
-                throw DxfError(tags[i].line, "section " + name + " is not closed by ENDSEC");
+                throw DxfError(tags[i].line,
+                               "section " + Excerpt(name) + " is not closed by ENDSEC");
             }
             if (name == "HEADER")
                 ReadHeader(begin, end);
@@ -183,8 +184,8 @@ class Reader {
                 const auto [at, error] =
                     std::from_chars(hex.data(), hex.data() + hex.size(), seed, 16);
                 if (hex.empty() || error != std::errc() || at != hex.data() + hex.size()) {
-                    throw DxfError(value.line + 1, "$HANDSEED \"" + std::string(value.value) +
-                                                       "\" is not a hexadecimal handle");
+                    throw DxfError(value.line + 1, "$HANDSEED " + Excerpt(value.value) +
+                                                       " is not a hexadecimal handle");
                 }
                 drawing_->handleSeed = seed;
                 source_->handseedRead = seed;
@@ -201,7 +202,7 @@ class Reader {
                 drawing_->SetVariable(u"TEXTSIZE", Variant(Number(value)));
         }
         if (!KnownVersion(source_->version)) {
-            throw DxfError(0, "unknown DXF version " + source_->version +
+            throw DxfError(0, "unknown DXF version " + Excerpt(source_->version) +
                                   " (R12 to R2018, AC1009 to AC1032, can be read)");
         }
         source_->encoding = TextEncoding(source_->version >= FirstUtf8Version, codePage);

@@ -26,6 +26,10 @@ TagFile ReadTags(std::string content) {
     if (bytes.starts_with(BinaryDxfSentinel)) {
         throw DxfError(0, "binary DXF files are not supported; save the drawing as ASCII DXF");
     }
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+        (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'))) {
+        throw DxfError(0, "the file is UTF-16 text; save the drawing as an ASCII DXF file");
+    }
     if (LooksLikeDwg(bytes)) {
         throw DxfError(0, "this is a DWG drawing, not a DXF file");
     }
@@ -65,8 +69,7 @@ TagFile ReadTags(std::string content) {
         const auto [end, error] =
             std::from_chars(digits.data(), digits.data() + digits.size(), code);
         if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-            throw DxfError(codeLineNumber,
-                           "group code \"" + std::string(codeLine) + "\" is not a number");
+            throw DxfError(codeLineNumber, "group code " + Excerpt(codeLine) + " is not a number");
         }
         if (code < LowestGroupCode || code > HighestGroupCode) {
             throw DxfError(codeLineNumber,

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
@@ -52,13 +53,22 @@ std::optional<Point3> TypedPoint(const QString& text) {
     return point;
 }
 
-// Whether a widget belongs to the window (its input goes through while a question is open).
-bool Inside(const QObject* object, const QWidget* window) {
-    for (const QObject* o = object; o != nullptr; o = o->parent()) {
-        if (o == window)
-            return true;
+// Whether input sent to this object must wait while the host asks the user something. Input
+// reaches a top-level window object first and its widget after that; only the widget decides, so
+// the drawing window, its menus and its dialogs take input and the program's other windows don't.
+bool HeldBack(const QObject* target, const QWidget* window) {
+    if (!target->isWidgetType())
+        return false;
+    for (const QWidget* w = static_cast<const QWidget*>(target); w != nullptr;
+         w = w->parentWidget()) {
+        if (w == window)
+            return false;
     }
-    return false;
+    return true;
+}
+
+bool IsEnter(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
 }  // namespace
@@ -192,7 +202,6 @@ DrawingWindow::DrawingWindow(std::shared_ptr<sim::SimApplication> host, QWidget*
     setCentralWidget(central);
     coordinates_ = new QLabel(this);
     statusBar()->addWidget(coordinates_);
-    connect(input_, &QLineEdit::returnPressed, this, [this] { Typed(); });
     input_->installEventFilter(this);
     BuildMenu();
     // The host's window handle is this window's.
@@ -212,17 +221,18 @@ void DrawingWindow::ShowTitle() {
 
 void DrawingWindow::BuildMenu() {
     QMenu* file = menuBar()->addMenu("&File");
-    file->addAction("&New", this, [this] {
+    // Another drawing cannot come while the host asks about this one.
+    drawingActions_.push_back(file->addAction("&New", this, [this] {
         host_->NewDrawing();
         ShowTitle();
         view_->ZoomExtents();
-    });
-    file->addAction("&Open DXF...", this, [this] {
+    }));
+    drawingActions_.push_back(file->addAction("&Open DXF...", this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, "Open drawing", {}, "DXF (*.dxf)");
         if (!path.isEmpty())
             OpenFile(path);
-    });
-    file->addAction("&Save", this, [this] {
+    }));
+    QAction* save = file->addAction("&Save", this, [this] {
         if (drawing().path.empty()) {
             const QString path =
                 QFileDialog::getSaveFileName(this, "Save drawing", {}, "DXF (*.dxf)");
@@ -237,7 +247,7 @@ void DrawingWindow::BuildMenu() {
             QMessageBox::warning(this, "Navisaz", QString::fromUtf8(error.what()));
         }
     });
-    file->addAction("Save &As...", this, [this] {
+    QAction* saveAs = file->addAction("Save &As...", this, [this] {
         const QString path =
             QFileDialog::getSaveFileName(this, "Save drawing as", {}, "DXF (*.dxf)");
         if (path.isEmpty())
@@ -253,6 +263,11 @@ void DrawingWindow::BuildMenu() {
         }
     });
     recentMenu_ = file->addMenu("&Recent files");
+    drawingActions_.push_back(recentMenu_->menuAction());
+    drawingActions_[0]->setShortcut(QKeySequence::New);
+    drawingActions_[1]->setShortcut(QKeySequence::Open);
+    save->setShortcut(QKeySequence::Save);
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     QMenu* viewMenu = menuBar()->addMenu("&View");
     viewMenu->addAction("Zoom &extents", this, [this] { view_->ZoomExtents(); });
     AddRecent({});
@@ -281,27 +296,64 @@ void DrawingWindow::OpenFile(const QString& path) {
         ShowTitle();
         view_->ZoomExtents();
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, "Navisaz", QString::fromUtf8(error.what()));
+        QMessageBox::warning(this, "Navisaz",
+                             QString("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open.")
+                                 .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what()),
+                                      ToQt(drawing().name)));
     }
 }
 
 void DrawingWindow::Echo(const QString& line) {
-    history_->appendPlainText(line);
+    if (!line.isEmpty())
+        history_->appendPlainText(line);
 }
 
 void DrawingWindow::ShowText(const std::u16string& line) {
-    Echo(ToQt(line));
+    lastShown_ = ToQt(line);
+    Echo(lastShown_);
 }
 
 void DrawingWindow::Hovered(const Point3& world) {
     coordinates_->setText(QString("X=%1  Y=%2").arg(world.x, 0, 'f', 3).arg(world.y, 0, 'f', 3));
 }
 
+bool DrawingWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WinIdChange) {
+        // The host's window handle is this window's native window, whichever that is now. Closing
+        // the window destroys it; a new one is made at once, so that windows placed inside the
+        // host find it, and showing the window again uses it.
+        host_->windowHandle = static_cast<std::int64_t>(internalWinId());
+        if (internalWinId() == 0) {
+            QTimer::singleShot(0, this, [this] {
+                if (internalWinId() == 0)
+                    winId();
+            });
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+void DrawingWindow::closeEvent(QCloseEvent* event) {
+    if (question_ != Question::None) {
+        // Closing the window answers the open question with Esc.
+        Cancel();
+    }
+    QMainWindow::closeEvent(event);
+}
+
 bool DrawingWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == input_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
-        return true;
+    if (watched == input_ && event->type() == QEvent::KeyPress) {
+        // The command line's keys that answer the host are taken here, once: the line edit would
+        // pass Enter on to the window as well.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsEnter(*key)) {
+            Typed();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            keyPressEvent(key);
+            return true;
+        }
     }
     if (question_ == Question::None)
         return QMainWindow::eventFilter(watched, event);
@@ -314,7 +366,9 @@ bool DrawingWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::Wheel:
-            if (!Inside(watched, this))
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+            if (HeldBack(watched, this))
                 return true;
             break;
         default:
@@ -325,15 +379,18 @@ bool DrawingWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void DrawingWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && question_ != Question::None) {
-        pointAnswer_ = {sim::PointAnswer::Kind::Cancel, {}};
-        typedAnswer_ = {sim::TypedAnswer::Kind::Cancel, 0, u""};
-        selectionCancelled_ = true;
-        Echo("*Cancel*");
-        Answer();
+        Cancel();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        Typed();
+    if (IsEnter(*event)) {
+        Typed();  // Enter pressed over the drawing: the command line's text, if any, goes
+        return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !input_->hasFocus()) {
+        // As in a CAD program, what is typed over the drawing goes to the command line.
+        input_->setFocus();
+        input_->insert(text);
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -343,12 +400,45 @@ void DrawingWindow::Answer() {
     answered_ = true;
 }
 
+void DrawingWindow::Cancel() {
+    Echo("*Cancel*");
+    pointAnswer_ = {sim::PointAnswer::Kind::Cancel, {}};
+    typedAnswer_ = {sim::TypedAnswer::Kind::Cancel, 0, u""};
+    selectionCancelled_ = true;
+    Answer();
+}
+
+void DrawingWindow::setVisible(bool visible) {
+    if (visible && ending_)
+        return;  // the user closed every window: nothing brings this one back
+    QMainWindow::setVisible(visible);
+}
+
+bool DrawingWindow::OnlyWindowLeft() const {
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && window->windowType() != Qt::Popup &&
+            window->windowType() != Qt::ToolTip) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
+    if (ending_) {  // the user closed every window: nothing more is asked
+        Cancel();
+        return;
+    }
     question_ = question;
     answered_ = false;
     selectionCancelled_ = false;
-    prompt_->setText(ToQt(prompt));
-    Echo(ToQt(prompt));
+    // A bare question after a prompt of its own keeps that prompt beside the input.
+    const QString shown = prompt.empty() ? lastShown_ : ToQt(prompt);
+    prompt_->setText(shown);
+    if (!prompt.empty())
+        Echo(shown);
+    for (QAction* action : drawingActions_)
+        action->setEnabled(false);
     show();
     raise();
     activateWindow();
@@ -358,16 +448,25 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
     QEventLoop loop;
     while (!answered_) {
         loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-        if (!isVisible()) {  // the window was closed: the question is cancelled
-            pointAnswer_ = {sim::PointAnswer::Kind::Cancel, {}};
-            typedAnswer_ = {sim::TypedAnswer::Kind::Cancel, 0, u""};
-            selectionCancelled_ = true;
-            break;
+        if (!isVisible()) {  // closed some other way than by the user: the question is cancelled
+            Cancel();
         }
     }
     qApp->removeEventFilter(this);
     question_ = Question::None;
+    lastShown_.clear();
+    for (QAction* action : drawingActions_)
+        action->setEnabled(true);
     prompt_->setText("Command:");
+    if (!isVisible()) {
+        // Closed while asking. Its native window is gone; the host keeps a handle that works, so
+        // windows placed inside it can come back. Without any other window the program ends.
+        host_->windowHandle = static_cast<std::int64_t>(winId());
+        if (OnlyWindowLeft()) {
+            ending_ = true;
+            QCoreApplication::exit(0);
+        }
+    }
     view_->Refresh();
 }
 

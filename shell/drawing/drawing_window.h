@@ -79,6 +79,7 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
                                         const sim::EntityFilter& accepts) override;
     sim::TypedAnswer GetInput(const std::u16string& prompt) override;
     void ShowText(const std::u16string& line) override;
+    void setVisible(bool visible) override;
 
     // What the view reports while a question is open.
     enum class Question { None, Point, Selection, Input };
@@ -90,6 +91,8 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     void Hovered(const Point3& world);
 
   protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -97,6 +100,8 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     // Runs the event loop until the open question has its answer.
     void Wait(Question question, const std::u16string& prompt);
     void Answer();
+    void Cancel();  // Esc: the open question ends without an answer
+    bool OnlyWindowLeft() const;
     void Typed();
     void BuildMenu();
     void AddRecent(const QString& path);
@@ -109,6 +114,7 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     QLineEdit* input_;
     QLabel* coordinates_;
     QMenu* recentMenu_ = nullptr;
+    std::vector<QAction*> drawingActions_;  // what replaces the drawing: not while asking
 
     Question question_ = Question::None;
     std::optional<Point3> base_;
@@ -119,6 +125,8 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     sim::PointAnswer pointAnswer_;
     sim::TypedAnswer typedAnswer_;
     bool selectionCancelled_ = false;
+    QString lastShown_;    // the host's last line, the prompt of a bare question after it
+    bool ending_ = false;  // every window was closed while asking: the program ends
 };
 
 }  // namespace navisaz::drawing

@@ -1,0 +1,41 @@
+#include "shell/program_windows.h"
+
+#include <QTimer>
+
+#include "commands/qt/UFFarsi.h"
+
+namespace navisaz {
+
+ProgramWindows::ProgramWindows(std::shared_ptr<sim::SimApplication> host, HostLocator& hosts)
+    : form_(std::make_unique<TForm1>(platform_, hosts)) {
+    platform_.SetMainWindow(form_.get());
+    if (!host)
+        return;
+    // The substitute host's face: the user picks and answers there.
+    drawingWindow_ = std::make_unique<drawing::DrawingWindow>(std::move(host));
+    drawing::DrawingWindow* window = drawingWindow_.get();
+    // A command may leave the host in a command of its own (pl, h): the user finishes it in the
+    // drawing window once the command has returned.
+    form_->FFarsi1()->afterCommand = [window] {
+        QTimer::singleShot(0, window, [window] { window->RunHostCommands(); });
+    };
+}
+
+ProgramWindows::~ProgramWindows() = default;
+
+void ProgramWindows::Show() {
+    if (drawingWindow_) {
+        drawingWindow_->move(0, 0);
+        drawingWindow_->show();
+        drawingWindow_->view().ZoomExtents();
+        form_->move(drawingWindow_->frameGeometry().right() + 10, 0);
+    }
+    form_->show();
+}
+
+void ProgramWindows::OpenDrawing(const QString& path) {
+    if (drawingWindow_)
+        drawingWindow_->OpenFile(path);
+}
+
+}  // namespace navisaz
