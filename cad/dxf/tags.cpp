@@ -17,6 +17,23 @@ bool LooksLikeDwg(std::string_view bytes) {
            bytes.substr(0, 6).find_first_not_of("AC0123456789") == std::string_view::npos;
 }
 
+// A byte order mark, or text whose first characters each have one NUL byte, high or low.
+bool LooksLikeUtf16(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return true;
+    constexpr std::size_t Probe = 8;
+    if (bytes.size() < Probe)
+        return false;
+    const auto nulAt = [&](std::size_t parity) {
+        for (std::size_t i = 0; i < Probe; ++i) {
+            if ((bytes[i] == '\0') != (i % 2 == parity))
+                return false;
+        }
+        return true;
+    };
+    return nulAt(0) || nulAt(1);
+}
+
 }  // namespace
 
 TagFile ReadTags(std::string content) {
@@ -26,8 +43,7 @@ TagFile ReadTags(std::string content) {
     if (bytes.starts_with(BinaryDxfSentinel)) {
         throw DxfError(0, "binary DXF files are not supported; save the drawing as ASCII DXF");
     }
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
-        (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'))) {
+    if (LooksLikeUtf16(bytes)) {
         throw DxfError(0, "the file is UTF-16 text; save the drawing as an ASCII DXF file");
     }
     if (LooksLikeDwg(bytes)) {

@@ -189,13 +189,16 @@ DrawingWindow::DrawingWindow(std::shared_ptr<sim::SimApplication> host, QWidget*
     view_ = new DrawingView(*this);
     layout->addWidget(view_, 1);
     history_ = new QPlainTextEdit(central);
+    history_->setObjectName("history");
     history_->setReadOnly(true);
     history_->setMaximumBlockCount(500);
     history_->setFixedHeight(90);
     layout->addWidget(history_);
     auto* line = new QHBoxLayout();
     prompt_ = new QLabel("Command:", central);
+    prompt_->setObjectName("prompt");
     input_ = new QLineEdit(central);
+    input_->setObjectName("commandLine");
     line->addWidget(prompt_);
     line->addWidget(input_, 1);
     layout->addLayout(line);
@@ -430,6 +433,7 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
         return;
     }
     question_ = question;
+    ++questionsAsked_;
     answered_ = false;
     selectionCancelled_ = false;
     // A bare question after a prompt of its own keeps that prompt beside the input.

@@ -84,6 +84,7 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     // What the view reports while a question is open.
     enum class Question { None, Point, Selection, Input };
     Question question() const { return question_; }
+    int questionsAsked() const { return questionsAsked_; }
     const std::optional<Point3>& base() const { return base_; }
     const std::set<const sim::EntityData*>& picked() const { return picked_; }
     void ClickedAt(QPointF screen);
@@ -117,6 +118,7 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     std::vector<QAction*> drawingActions_;  // what replaces the drawing: not while asking
 
     Question question_ = Question::None;
+    int questionsAsked_ = 0;
     std::optional<Point3> base_;
     sim::EntityFilter accepts_;
     std::set<const sim::EntityData*> picked_;

@@ -64,12 +64,22 @@ TEST(DxfRead, BadInputIsRefusedWithTheLineOrTheReason) {
         {"odd group code", badCode, "line 53: group code \"4x\" is not a number"},
         {"code out of range", "5000\r\nX\r\n", "line 1: group code 5000 is out of range"},
         {"code without value", "  0\r\n", "line 1: the file ends after group code 0"},
-        {"unknown version", unknownVersion, "unknown DXF version AC9999"},
+        {"unknown version", unknownVersion, "unknown DXF version \"AC9999\""},
         {"missing section", noEntities, "no ENTITIES section"},
         {"section not closed", unclosed, "not closed by ENDSEC"},
         {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "rest", "binary DXF"},
         {"DWG handed as DXF", std::string("AC1032\0\0\0\0\0", 11), "DWG"},
         {"empty", "", "EOF"},
+        {"UTF-16 text",
+         std::string("\0 \0 \0"
+                     "0\0\r\0\n\0S\0E",
+                     16),
+         "UTF-16"},
+        {"UTF-16 with its mark",
+         std::string("\xFF\xFE \0 \0"
+                     "0\0",
+                     8),
+         "UTF-16"},
     };
     for (const Case& c : cases) {
         try {

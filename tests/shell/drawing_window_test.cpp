@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <filesystem>
+#include <memory>
+
+#include <xcb/xcb.h>
 
 #include "cad/dxf/dxf_file.h"
 #include "cad/names.h"
@@ -252,8 +255,8 @@ TEST_F(Window, ToolWindowsMoveIntoTheHostsWindowAndOut) {
     tool.setParent(nullptr);
 }
 
-// A host window that is not one of ours (another program's native window).
-TEST_F(Window, ToolWindowsBecomeNativeChildrenOfAForeignWindow) {
+// A native window of ours that is no widget: the tool window's native window becomes its child.
+TEST_F(Window, ToolWindowsBecomeNativeChildrenOfANativeWindowOfOurs) {
     if (QGuiApplication::platformName() == "offscreen")
         GTEST_SKIP() << "needs a windowing system; CTest runs it again under Xvfb";
     QWindow other;
@@ -264,11 +267,55 @@ TEST_F(Window, ToolWindowsBecomeNativeChildrenOfAForeignWindow) {
     tool.setObjectName("TFStandard9");
     platform.SetWindowParent(u"TFStandard9", static_cast<std::int64_t>(other.winId()), 671, 36);
     ASSERT_NE(tool.windowHandle(), nullptr);
-    ASSERT_NE(tool.windowHandle()->parent(), nullptr);
-    EXPECT_EQ(tool.windowHandle()->parent()->winId(), other.winId());
+    EXPECT_EQ(tool.windowHandle()->parent(), &other);
     EXPECT_TRUE(tool.isVisible());
     platform.SetWindowParent(u"TFStandard9", 0, 0, 0);
     EXPECT_FALSE(tool.isVisible());
+}
+
+// Another program's window: made through a connection of its own to the X server, so its
+// identifier lies outside this process's resource range.
+TEST_F(Window, ToolWindowsBecomeNativeChildrenOfAnotherProgramsWindow) {
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "needs a windowing system; CTest runs it again under Xvfb";
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+    const xcb_window_t foreign = xcb_generate_id(other);
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, foreign, screen->root, 0, 0, 800, 600, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(other, foreign);
+    xcb_flush(other);
+    QtPlatform platform;
+    QWidget tool(nullptr, Qt::Tool);
+    tool.setObjectName("TFStandard9");
+    platform.SetWindowParent(u"TFStandard9", foreign, 671, 36);
+    ASSERT_NE(tool.windowHandle(), nullptr);
+    ASSERT_NE(tool.windowHandle()->parent(), nullptr);
+    EXPECT_EQ(tool.windowHandle()->parent()->winId(), foreign);
+    EXPECT_TRUE(tool.isVisible());
+    platform.SetWindowParent(u"TFStandard9", 0, 0, 0);
+    EXPECT_FALSE(tool.isVisible());
+    xcb_disconnect(other);
+}
+
+// A handle of a window of ours that is gone (the drawing window closed and made again): the tool
+// window steps out of sight, and nothing wraps the dead handle as if it were another program's.
+TEST_F(Window, AStaleHandleOfOursHidesTheToolWindow) {
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "needs a windowing system; CTest runs it again under Xvfb";
+    auto gone = std::make_unique<QWindow>();
+    gone->create();
+    const auto stale = static_cast<std::int64_t>(gone->winId());
+    gone.reset();
+    QtPlatform platform;
+    QWidget tool(nullptr, Qt::Tool);
+    tool.setObjectName("TFStandard9");
+    tool.show();
+    const auto windowsBefore = QGuiApplication::allWindows().size();
+    platform.SetWindowParent(u"TFStandard9", stale, 10, 20);
+    EXPECT_FALSE(tool.isVisible());
+    EXPECT_EQ(QGuiApplication::allWindows().size(), windowsBefore);
 }
 
 // A newcomer's first use: Persian into the memo, the Naskh button, a click in the drawing.

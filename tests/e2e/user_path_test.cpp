@@ -1,0 +1,641 @@
+// The program as a user meets it: its windows on an X server (Xvfb, the xcb platform), every click
+// and key sent by the X server through xdotool, closing done as a window manager does it, the
+// drawing written by ezdxf and the saved drawing read back by ezdxf.
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "cad/running_hosts.h"
+#include "catalogue/qt/UStandard.h"
+#include "commands/qt/UFFarsi.h"
+#include "engine/codepage.h"
+#include "engine/naskh_encoder.h"
+#include "engine/typed_text.h"
+#include "scratch_folder.h"
+#include "shell/program_windows.h"
+#include "ui_Navisaz.h"
+#include "ui_UFFarsi.h"
+#include "ui_UStandard.h"
+
+namespace navisaz {
+namespace {
+
+namespace fs = std::filesystem;
+using drawing::DrawingWindow;
+
+const QString Probe = QStringLiteral(NAVISAZ_SOURCE_DIR "/tests/e2e/dxf_probe.py");
+constexpr int PatienceMs = 20000;
+
+// ---------------------------------------------------------------- input from the X server
+
+QString Number(int value) {
+    return QString::number(value);
+}
+
+// The program goes on handling its events meanwhile, as it would beside any other client: for a
+// character the keyboard lacks, xdotool maps it to a spare key only while it types it.
+QString Xdotool(const QStringList& arguments) {
+    QProcess xdotool;
+    xdotool.start("xdotool", arguments);
+    QElapsedTimer clock;
+    clock.start();
+    while (xdotool.state() != QProcess::NotRunning && !xdotool.waitForFinished(5)) {
+        if (clock.elapsed() > 10000) {
+            ADD_FAILURE() << "xdotool does not finish: " << arguments.join(' ').toStdString();
+            xdotool.kill();
+            xdotool.waitForFinished();
+            return {};
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // A search that finds nothing ends with status 1 and is no failure.
+    if (xdotool.exitCode() != 0 && arguments.value(0) != "search")
+        ADD_FAILURE() << arguments.join(' ').toStdString() << ": "
+                      << xdotool.readAllStandardError().toStdString();
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+QString WindowOf(const QWidget* widget) {
+    return Number(static_cast<int>(widget->window()->winId()));
+}
+
+// The middle of a widget, or a point of it, in its top-level window's coordinates.
+QPoint InWindow(const QWidget* widget, std::optional<QPointF> at = std::nullopt) {
+    return widget->mapTo(widget->window(), at ? at->toPoint() : widget->rect().center());
+}
+
+void Click(const QWidget* widget, std::optional<QPointF> at = std::nullopt) {
+    const QPoint p = InWindow(widget, at);
+    Xdotool(
+        {"mousemove", "--window", WindowOf(widget), Number(p.x()), Number(p.y()), "click", "1"});
+}
+
+// Pressed at from, moved, released at to: a rectangle dragged over the drawing.
+void Drag(const QWidget* widget, QPointF from, QPointF to) {
+    const QPoint a = InWindow(widget, from);
+    const QPoint b = InWindow(widget, to);
+    const QPoint middle = (a + b) / 2;
+    const QString window = WindowOf(widget);
+    Xdotool({"mousemove", "--window", window, Number(a.x()), Number(a.y()), "mousedown", "1",
+             "mousemove", "--window", window, Number(middle.x()), Number(middle.y()), "mousemove",
+             "--window", window, Number(b.x()), Number(b.y()), "mouseup", "1"});
+}
+
+// The X server's name of the key that types an ASCII character.
+QString KeyName(QChar c) {
+    static const QHash<QChar, QString> names = {
+        {' ', "space"}, {',', "comma"}, {'.', "period"}, {'@', "at"},       {'<', "less"},
+        {'-', "minus"}, {'+', "plus"},  {'/', "slash"},  {'"', "quotedbl"}, {'\n', "Return"},
+    };
+    return names.value(c, QString(c));
+}
+
+// Keys go where the X server's input focus is: the window is given the focus first. (Two calls:
+// chained after windowfocus, xdotool would send the keys to that window as synthetic events.)
+// ASCII is typed key by key, as a keyboard does: xdotool's "type" maps each character to a spare
+// key while it types it, and a program that reads the changed keyboard map meanwhile can miss
+// what the window manager sends next. The virtual X server's keyboard has no Persian letters:
+// text that is not ASCII goes through the top-level window instead, the same path the X
+// server's keys take inside the program.
+void Type(const QWidget* window, const QString& text) {
+    Xdotool({"windowfocus", "--sync", WindowOf(window)});
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        QStringList keys = {"key", "--delay", "15"};
+        for (const QChar c : text)
+            keys << KeyName(c);
+        Xdotool(keys);
+        return;
+    }
+    QWindow* target = window->window()->windowHandle();
+    for (const QChar c : text) {
+        if (c == '\n')
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_Return, QString("\r"), {});
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), {});
+    }
+}
+void Key(const QWidget* window, const QString& keys) {
+    Xdotool({"windowfocus", "--sync", WindowOf(window)});
+    Xdotool({"key", keys});
+}
+
+// What a window manager sends when the user closes a window: WM_DELETE_WINDOW, from another
+// client of the X server.
+void CloseAsTheWindowManagerDoes(xcb_window_t window) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    const auto atom = [&](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return value;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+}
+void CloseAsTheWindowManagerDoes(const QWidget* window) {
+    CloseAsTheWindowManagerDoes(static_cast<xcb_window_t>(window->winId()));
+}
+
+// Lets the program run until done says so.
+bool RunUntil(const std::function<bool()>& done, int ms = PatienceMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- the user's part
+
+// Plays the user while the program waits: each step runs once the host asks its next question,
+// or once a message box is up. Steps run from the program's own event loop, the loop a command
+// waits in, so a command started by a click is answered as a person would answer it.
+class User {
+  public:
+    explicit User(DrawingWindow& host) : host_(host) {
+        timer_.callOnTimeout([this] { Tick(); });
+        timer_.start(25);
+        clock_.start();
+    }
+    // At the next question of the host.
+    void Answer(std::function<void()> step) { steps_.push_back({false, std::move(step)}); }
+    // At the next message box: its text is kept, and its OK button is clicked.
+    void ReadMessage() { steps_.push_back({true, {}}); }
+    bool Done() const { return steps_.empty(); }
+    QStringList messages;
+
+  private:
+    struct Step {
+        bool message;
+        std::function<void()> action;
+    };
+
+    void Tick() {
+        if (running_)
+            return;
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const bool asking =
+            host_.question() != DrawingWindow::Question::None && host_.questionsAsked() != served_;
+        if (!steps_.empty() && steps_.front().message && box != nullptr && box->isVisible()) {
+            messages << box->text();
+            steps_.pop_front();
+            Run([box] { Click(box->buttons().value(0)); });
+        } else if (!steps_.empty() && !steps_.front().message && asking) {
+            served_ = host_.questionsAsked();
+            auto action = std::move(steps_.front().action);
+            steps_.pop_front();
+            Run(action);
+        } else if ((host_.question() != DrawingWindow::Question::None || box != nullptr) &&
+                   clock_.elapsed() > PatienceMs) {
+            // Nothing left to answer with: end the wait, so that a failing test cannot hang.
+            ADD_FAILURE() << "the program waits for the user and the test has no answer left";
+            clock_.restart();
+            if (box != nullptr)
+                box->reject();
+            else
+                host_.close();  // closing the window cancels the question
+        }
+    }
+    void Run(const std::function<void()>& action) {
+        running_ = true;
+        action();
+        running_ = false;
+        clock_.restart();
+    }
+
+    DrawingWindow& host_;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    std::deque<Step> steps_;
+    int served_ = 0;
+    bool running_ = false;
+};
+
+// ---------------------------------------------------------------- the drawing through ezdxf
+
+QJsonArray ReadBack(const fs::path& file) {
+    QProcess python;
+    python.start("/usr/bin/python3", {Probe, "dump", QString::fromStdString(file.string())});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "ezdxf cannot read " << file << ": "
+                      << python.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+QJsonArray OfType(const QJsonArray& entities, const QString& type) {
+    QJsonArray found;
+    for (const QJsonValue& e : entities) {
+        if (e["type"].toString() == type)
+            found.append(e);
+    }
+    return found;
+}
+
+QString Naskh(const char16_t* typed) {
+    return QString::fromStdU16String(
+        WidenBytes(CodePage::Windows1256, WindowsToNaskh(TypedWindowsBytes(typed))));
+}
+
+// ---------------------------------------------------------------- the program
+
+class UserPath : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        drawingFile = scratch / "survey.dxf";
+        QProcess python;
+        python.start("/usr/bin/python3",
+                     {Probe, "make", QString::fromStdString(drawingFile.string())});
+        ASSERT_TRUE(python.waitForFinished(30000) && python.exitCode() == 0)
+            << python.readAllStandardError().toStdString();
+        original = ReadBack(drawingFile);
+        ASSERT_EQ(original.size(), 7);
+
+        host = std::make_shared<sim::SimApplication>();
+        host->NewDrawing();
+        hosts.Register(u"Autocad.Application.24", host);
+        windows = std::make_unique<ProgramWindows>(host, hosts);
+        windows->Show();
+        windows->OpenDrawing(QString::fromStdString(drawingFile.string()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(drawingWindow()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+        drawingWindow()->view().ZoomExtents();
+        user = std::make_unique<User>(*drawingWindow());
+    }
+    void TearDown() override {
+        user.reset();
+        windows.reset();
+    }
+
+    TForm1& form() { return windows->form(); }
+    Ui::TFFarsi& surface() { return form().FFarsi1()->ui(); }
+    DrawingWindow* drawingWindow() { return windows->drawingWindow(); }
+    QWidget* view() { return &drawingWindow()->view(); }
+    // The pixel of the view that shows a world point: the X server places the pointer on pixels.
+    QPointF OnScreen(double x, double y) {
+        return QPointF(drawingWindow()->view().view().ToScreen(Point3{x, y, 0}).toPoint());
+    }
+    Point3 InWorld(QPointF screen) { return drawingWindow()->view().view().ToWorld(screen); }
+    double Pixel() { return drawingWindow()->view().view().unitsPerPixel; }
+    // Runs a command from a click and waits until it has ended and the user has no step left.
+    void RunCommand(const QWidget* button) {
+        Click(button);
+        EXPECT_TRUE(RunUntil([&] {
+            return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None &&
+                   QApplication::activeModalWidget() == nullptr;
+        }));
+    }
+    // Ctrl+S in the drawing window, then the file as ezdxf reads it.
+    QJsonArray SaveAndReadBack() {
+        const auto before = fs::last_write_time(drawingFile);
+        Key(drawingWindow(), "ctrl+s");
+        EXPECT_TRUE(RunUntil([&] { return fs::last_write_time(drawingFile) != before; }));
+        QTest::qWait(50);
+        return ReadBack(drawingFile);
+    }
+    // What the edit must not touch: every entity of the original, as it was.
+    void ExpectOriginalKept(const QJsonArray& saved) {
+        for (const QJsonValue& was : original) {
+            bool found = false;
+            for (const QJsonValue& is : saved)
+                found = found || is == was;
+            EXPECT_TRUE(found) << QJsonDocument(was.toObject()).toJson().toStdString();
+        }
+    }
+    QStringList History() {
+        return drawingWindow()->findChild<QPlainTextEdit*>("history")->toPlainText().split('\n');
+    }
+
+    testing::ScratchFolder scratch;
+    fs::path drawingFile;
+    QJsonArray original;
+    std::shared_ptr<sim::SimApplication> host;
+    RunningHosts hosts;
+    std::unique_ptr<ProgramWindows> windows;
+    std::unique_ptr<User> user;
+};
+
+// The newcomer's first use: Persian into the memo, the Naskh button, a click in the drawing.
+TEST_F(UserPath, TheMemoIsWrittenInNaskhWhereTheUserClicks) {
+    Click(surface().Memo1);
+    Type(&form(), QString::fromUtf16(u"سلام\nدنیا"));
+    ASSERT_TRUE(RunUntil([&] { return surface().Memo1->toPlainText().endsWith(QChar(0x627)); }))
+        << surface().Memo1->toPlainText().toStdString();
+    const QPointF click = OnScreen(130, 140);
+    Point3 expected{};
+    QString promptShown;
+    user->Answer([&] {
+        promptShown = drawingWindow()->findChild<QLabel*>("prompt")->text();
+        // The program's own windows wait meanwhile: this click starts nothing.
+        Click(surface().Button7);
+        expected = InWorld(click);
+        Click(view(), click);
+    });
+    RunCommand(surface().Button3);
+    EXPECT_EQ(drawingWindow()->questionsAsked(), 1);
+    EXPECT_EQ(promptShown, QString::fromUtf16(u"محل نقطه را انتخاب کنيد : "));
+    EXPECT_EQ(surface().ETextHt->text(), "1");
+
+    const QJsonArray saved = SaveAndReadBack();
+    ExpectOriginalKept(saved);
+    const QJsonArray texts = OfType(saved, "TEXT");
+    ASSERT_EQ(texts.size(), 3) << QJsonDocument(saved).toJson().toStdString()
+                               << surface().Memo1->toPlainText().toStdString();
+    const QJsonValue first = texts[1];
+    const QJsonValue second = texts[2];
+    EXPECT_EQ(first["text"].toString(), Naskh(u"سلام"));
+    EXPECT_EQ(second["text"].toString(), Naskh(u"دنیا"));
+    EXPECT_EQ(first["style"].toString(), "farsi");
+    EXPECT_NEAR(first["insert"][0].toDouble(), expected.x, 1e-6);
+    EXPECT_NEAR(first["insert"][1].toDouble(), expected.y, 1e-6);
+    EXPECT_NEAR(second["insert"][1].toDouble(), expected.y - 1.5, 1e-6);
+    // And where the user clicked on the screen, within a pixel.
+    EXPECT_NEAR(expected.x, 130, 1.5 * Pixel());
+    EXPECT_NEAR(expected.y, 140, 1.5 * Pixel());
+}
+
+// A point typed at the command line as "x,y" and Enter, once: no empty line reaches the history.
+TEST_F(UserPath, ATypedPointAndEnterAnswerThePrompt) {
+    Click(surface().Memo1);
+    Type(&form(), "12");
+    user->Answer([&] {
+        Type(drawingWindow(), "123.25,87.5");
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button3);
+    const QJsonArray texts = OfType(SaveAndReadBack(), "TEXT");
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[1]["insert"][0].toDouble(), 123.25);
+    EXPECT_EQ(texts[1]["insert"][1].toDouble(), 87.5);
+    EXPECT_FALSE(History().contains(""));
+    EXPECT_TRUE(History().contains("123.25,87.5"));
+}
+
+// Increment typed and Enter, the numbered text picked, three points, Esc: the copies made stay
+// and the host's message for the Esc is shown.
+TEST_F(UserPath, CopyWithIncrementCountsUpUntilEsc) {
+    const QPointF points[] = {OnScreen(70, 120), OnScreen(70, 130), OnScreen(70, 140)};
+    user->Answer([&] {
+        Type(drawingWindow(), "2");
+        Key(drawingWindow(), "Return");
+    });
+    user->Answer([&] {
+        Click(view(), OnScreen(62, 61));  // on the text P12
+        Key(drawingWindow(), "Return");
+    });
+    for (const QPointF& at : points)
+        user->Answer([&, at] { Click(view(), at); });
+    user->Answer([&] { Key(drawingWindow(), "Escape"); });
+    user->ReadMessage();
+    RunCommand(surface().Button17);
+    EXPECT_EQ(user->messages.size(), 1);
+
+    const QJsonArray saved = SaveAndReadBack();
+    ExpectOriginalKept(saved);
+    const QJsonArray texts = OfType(saved, "TEXT");
+    ASSERT_EQ(texts.size(), 4);
+    const char* numbers[] = {"P14", "P16", "P18"};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonValue copy = texts[i + 1];
+        EXPECT_EQ(copy["text"].toString(), numbers[i]);
+        const Point3 at = InWorld(points[i]);
+        EXPECT_NEAR(copy["insert"][0].toDouble(), at.x, 1e-6);
+        EXPECT_NEAR(copy["insert"][1].toDouble(), at.y, 1e-6);
+        EXPECT_EQ(copy["height"].toDouble(), 4.0);
+    }
+}
+
+// A window dragged from left to right takes the survey points wholly inside it, and only those.
+TEST_F(UserPath, TheLabellerLabelsThePointsOfAWindowSelection) {
+    user->Answer([&] {
+        Drag(view(), OnScreen(95, 115), OnScreen(165, 95));  // around P1 and P2
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    const QJsonArray saved = SaveAndReadBack();
+    ExpectOriginalKept(saved);
+    const QJsonArray labels = OfType(saved, "MTEXT");
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_TRUE(labels[0]["text"].toString().contains("100.000"));
+    EXPECT_TRUE(labels[1]["text"].toString().contains("160.000"));
+}
+
+// The host's own polyline command, typed at its command line: three clicks and Enter.
+TEST_F(UserPath, PlTakesThreeClicksAndEnter) {
+    const QPointF clicks[] = {OnScreen(90, 60), OnScreen(120, 65), OnScreen(140, 50)};
+    for (const QPointF& at : clicks)
+        user->Answer([&, at] { Click(view(), at); });
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
+    Type(drawingWindow(), "pl");
+    Key(drawingWindow(), "Return");
+    ASSERT_TRUE(RunUntil([&] {
+        return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
+    }));
+    const QJsonArray saved = SaveAndReadBack();
+    ExpectOriginalKept(saved);
+    const QJsonArray polylines = OfType(saved, "LWPOLYLINE");
+    ASSERT_EQ(polylines.size(), 2);
+    const QJsonArray drawn = polylines[1]["points"].toArray();
+    ASSERT_EQ(drawn.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Point3 at = InWorld(clicks[i]);
+        EXPECT_NEAR(drawn[i][0].toDouble(), at.x, 1e-6);
+        EXPECT_NEAR(drawn[i][1].toDouble(), at.y, 1e-6);
+    }
+    EXPECT_FALSE(History().contains(""));
+}
+
+// Closing the drawing window while the catalogue asks for a block's place, twice: the pick ends
+// as with Esc, the host's window comes back with the catalogue inside it, and nothing crashes.
+TEST_F(UserPath, TheDrawingWindowClosedDuringACataloguePickTwice) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    TFStandard* catalogue = form().FStandard;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        user->Answer([&] { CloseAsTheWindowManagerDoes(drawingWindow()); });
+        user->ReadMessage();  // the cancelled pick, as the host reports it
+        RunCommand(catalogue->ui().Button4);
+        ASSERT_TRUE(RunUntil([&] { return drawingWindow()->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(drawingWindow()));
+        EXPECT_EQ(catalogue->window(), drawingWindow());
+        EXPECT_TRUE(catalogue->isVisible());
+        EXPECT_EQ(host->windowHandle, static_cast<std::int64_t>(drawingWindow()->winId()));
+    }
+    EXPECT_EQ(user->messages.size(), 2);
+    EXPECT_EQ(drawingWindow()->questionsAsked(), 2);
+    EXPECT_EQ(host->ActiveDrawing()->modelSpace.size(), 7u);
+}
+
+// A drawing that cannot be opened is reported in a short message that quotes no raw bytes, and
+// the drawing that was open stays.
+TEST_F(UserPath, ADrawingThatCannotBeOpenedIsReportedAndTheOpenOneStays) {
+    std::string binary(3000, '\0');
+    for (std::size_t i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>((i * 37) % 256);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"corrupt.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n"},
+        {"binary.dxf", binary},
+        {"one line.dxf",
+         "\x7F"
+         "ELF" +
+             std::string(5000, 'x') + "\r" + std::string(5000, 'y')},
+    };
+    QStringList paths = {QString::fromStdString((scratch / "missing.dxf").string())};
+    for (const auto& file : files) {
+        std::ofstream(scratch / file.name, std::ios::binary) << file.bytes;
+        paths << QString::fromStdString((scratch / file.name).string());
+    }
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        user->ReadMessage();
+        windows->OpenDrawing(path);
+        ASSERT_EQ(user->messages.size(), 1);
+        const QString message = user->messages.takeFirst();
+        EXPECT_TRUE(message.contains(QFileInfo(path).fileName()));
+        EXPECT_LT(message.size(), 400);
+        for (const QChar c : message)
+            EXPECT_TRUE(c.isPrint() || c == '\n') << message.toStdString();
+        EXPECT_EQ(host->ActiveDrawing()->name, u"survey.dxf");
+    }
+}
+
+// ---------------------------------------------------------------- the program as a process
+
+// The navisaz program itself, started as a user starts it, its windows found on the X server.
+class Program : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        // Its settings (the recent drawings) stay in the test's folder.
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(scratch.string()));
+        navisaz.setProcessEnvironment(environment);
+        navisaz.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    void TearDown() override {
+        if (navisaz.state() != QProcess::NotRunning) {
+            navisaz.kill();
+            navisaz.waitForFinished();
+        }
+    }
+    void Start(const QStringList& arguments) {
+        navisaz.start(QStringLiteral(NAVISAZ_BINARY_DIR "/bin/navisaz"), arguments);
+        ASSERT_TRUE(navisaz.waitForStarted());
+    }
+    // The program's visible window whose title matches, once it is there. (The titles are
+    // compared here: xdotool's own matching does not read titles in Persian reliably.)
+    QString Window(const QString& title) {
+        const QRegularExpression pattern(title);
+        QString found;
+        RunUntil([&] {
+            const QString windows =
+                Xdotool({"search", "--onlyvisible", "--pid", Number(navisaz.processId())});
+            for (const QString& window : windows.split('\n', Qt::SkipEmptyParts)) {
+                if (pattern.match(Xdotool({"getwindowname", window})).hasMatch())
+                    found = window;
+            }
+            return !found.isEmpty();
+        });
+        EXPECT_FALSE(found.isEmpty()) << "no window titled " << title.toStdString();
+        return found;
+    }
+    void Keys(const QString& window, const QStringList& keys) {
+        Xdotool({"windowfocus", "--sync", window});
+        Xdotool(QStringList{"key"} + keys);
+    }
+    bool Ended() {
+        return RunUntil([&] { return navisaz.state() == QProcess::NotRunning; });
+    }
+
+    testing::ScratchFolder scratchFolder;
+    const fs::path scratch = scratchFolder.path();
+    QProcess navisaz;
+};
+
+// A drawing named at start that cannot be opened: the program says so in a window and goes on
+// with an empty drawing. Closing every window during a pick then ends the program.
+TEST_F(Program, StartsWithADrawingItCannotOpenAndEndsWhenEveryWindowIsClosedDuringAPick) {
+    Start({"--drawing", QString::fromStdString((scratch / "missing.dxf").string())});
+    const QString message = Window("^Navisaz$");
+    ASSERT_FALSE(message.isEmpty());
+    Keys(message, {"Return"});
+    const QString drawingWindow = Window("^Navisaz drawing");
+    const QString main = Window("401");
+    ASSERT_FALSE(drawingWindow.isEmpty());
+    ASSERT_FALSE(main.isEmpty());
+    QTest::qWait(300);
+    ASSERT_EQ(navisaz.state(), QProcess::Running);
+    // pl asks for its first point; the windows are closed while it waits.
+    Keys(drawingWindow, {"p", "l", "Return"});
+    CloseAsTheWindowManagerDoes(main.toUInt());
+    CloseAsTheWindowManagerDoes(drawingWindow.toUInt());
+    // Now and then Qt's X11 backend lets a close request go unanswered when it comes on the heels
+    // of keyboard input; a user then closes the window again, and so does the test, once.
+    if (!RunUntil([&] { return navisaz.state() == QProcess::NotRunning; }, 3000)) {
+        RecordProperty("closedTwice", "the first close request went unanswered");
+        CloseAsTheWindowManagerDoes(drawingWindow.toUInt());
+    }
+    ASSERT_TRUE(Ended()) << "the program goes on with no window left";
+    EXPECT_EQ(navisaz.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(navisaz.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace navisaz
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QStandardPaths::setTestModeEnabled(true);  // the recent-files list stays out of the user's
+    QApplication application(argc, argv);
+    // The catalogue reads its database beside the programs, as when started from bin/.
+    QDir::setCurrent(QStringLiteral(NAVISAZ_BINARY_DIR "/bin"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
