@@ -1,6 +1,7 @@
 // Writing the substitute host's drawing model back as DXF text.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -46,6 +47,90 @@ std::pair<int, int> Justification(std::int32_t alignment) {
     const int column = (alignment - 6) % 3;
     const int vertical = alignment <= 8 ? 3 : alignment <= 11 ? 2 : 1;
     return {column, vertical};
+}
+
+using Body = std::vector<std::pair<int, std::string>>;
+
+// The codes of an entity's tags that its model is written to; the file's other tags are kept as
+// they are when the entity is edited.
+bool Modelled(EntityKind kind, int code) {
+    switch (code) {
+        case 100:  // subclass markers, matched in order
+        case 8:
+        case 6:
+        case 62:
+        case 370:
+        case 48:
+        case 67:
+            return true;
+        default:
+            break;
+    }
+    const auto any = [code](std::initializer_list<int> codes) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    switch (kind) {
+        case EntityKind::Text:
+            return any({1, 7, 10, 20, 30, 11, 21, 31, 40, 50, 71, 72, 73});
+        case EntityKind::MText:
+            // The direction vector (11) is the rotation, which the model writes as an angle.
+            return any({1, 3, 7, 10, 20, 30, 11, 21, 31, 40, 41, 50, 71, 72});
+        case EntityKind::Point:
+        case EntityKind::Line:
+        case EntityKind::Circle:
+            return any({10, 20, 30, 11, 21, 31, 40});
+        case EntityKind::LwPolyline:
+            return any({10, 20, 38, 40, 41, 43, 70, 90});
+        case EntityKind::Hatch:
+            return any({2,  10, 20, 30, 41, 52, 70, 71, 72,  73,  75,
+                        76, 77, 78, 91, 92, 93, 97, 98, 210, 220, 230});
+        case EntityKind::Insert:
+            return any({2, 10, 20, 30, 41, 42, 43, 50, 66});
+        case EntityKind::Leader:
+            return any({3, 10, 20, 30, 40, 41, 71, 72, 73, 74, 75, 76});
+    }
+    return false;
+}
+
+// Codes the writer fills with a default for a new entity; an edited one keeps the file's value.
+bool FileValueStays(EntityKind kind, int code) {
+    switch (kind) {
+        case EntityKind::MText:
+            return code == 71 || code == 72;  // attachment point, drawing direction
+        case EntityKind::Hatch:
+            return code == 30 || code == 71 || code == 72 || code == 73 || code == 75 ||
+                   code == 77 || code == 78 || code == 92 || code == 97 || code == 98 ||
+                   code == 210 || code == 220 || code == 230;
+        case EntityKind::Leader:
+            return code != 10 && code != 20 && code != 30 && code != 76;
+        default:
+            return false;
+    }
+}
+
+// Kinds whose vertices may carry values of their own between them.
+bool HasVertexLists(EntityKind kind) {
+    return kind == EntityKind::LwPolyline || kind == EntityKind::Hatch ||
+           kind == EntityKind::Leader;
+}
+
+// The flag word of a kind whose bits the model has only some of.
+int FlagCode(EntityKind kind) {
+    switch (kind) {
+        case EntityKind::Text:
+            return 71;
+        case EntityKind::LwPolyline:
+            return 70;
+        default:
+            return -1;
+    }
+}
+
+int ParsedInt(std::string_view value) {
+    value = TrimBlanks(value);
+    int number = 0;
+    std::from_chars(value.data(), value.data() + value.size(), number);
+    return number;
 }
 
 class Writer {
@@ -180,13 +265,18 @@ class Writer {
         std::vector<Tag> groups;                   // 102 {...} groups
         std::size_t xdataBegin = 0, xdataEnd = 0;  // from the first 1001 on
         bool attributesFollow = false;
+        std::vector<std::size_t> body;  // the other tags, in file order
+        std::optional<int> flags;  // the kind's flag word, whose bits the model only partly has
     };
-    Kept KeptTags(const EntitySource& origin) const {
+    Kept KeptTags(const EntitySource& origin, EntityKind kind) const {
         Kept kept;
         const TagFile& tags = source_->file;
         bool inGroup = false;
+        bool ownerSeen = false;
         for (std::size_t i = origin.begin + 1; i < origin.end; ++i) {
             const Tag& t = tags[i];
+            if (t.code == 0)
+                break;
             if (t.code == 1001) {
                 kept.xdataBegin = i;
                 kept.xdataEnd = origin.end;
@@ -200,12 +290,20 @@ class Writer {
                     inGroup = false;
                 continue;
             }
-            if ((t.code == 5 || t.code == 105) && kept.handle.empty())
+            if ((t.code == 5 || t.code == 105) && kept.handle.empty()) {
                 kept.handle = TrimBlanks(t.value);
-            if (t.code == 330 && kept.owner.empty())
+                continue;
+            }
+            if (t.code == 330 && !ownerSeen) {
+                ownerSeen = true;
                 kept.owner = TrimBlanks(t.value);
+                continue;
+            }
             if (t.code == 66)
                 kept.attributesFollow = TrimBlanks(t.value) == "1";
+            if (t.code == FlagCode(kind))
+                kept.flags = ParsedInt(t.value);
+            kept.body.push_back(i);
         }
         return kept;
     }
@@ -218,29 +316,31 @@ class Writer {
             out.Copy(source_->file, origin->begin, origin->end);
             return;
         }
-        Kept keep = origin ? KeptTags(*origin) : Kept{};
+        Kept keep = origin ? KeptTags(*origin, e.kind) : Kept{};
         if (keep.handle.empty())
             keep.handle = e.handle.empty() ? NewHandle() : Narrow(e.handle);
         if (keep.owner.empty())
             keep.owner = owner;
         const bool paper = std::any_of(drawing_.paperSpace.begin(), drawing_.paperSpace.end(),
                                        [&e](const sim::EntityRef& p) { return p.get() == &e; });
-        const auto add = [&out](int code, const std::string& value) { out.Add(code, value); };
+        out.Add(0, Narrow(sim::DxfTypeName(e.kind)));
+        out.Add(5, keep.handle);
+        for (const Tag& group : keep.groups)
+            out.Add(group);
+        if (subclasses_ && !keep.owner.empty())
+            out.Add(330, keep.owner);
+        Body body;
+        const auto add = [&body](int code, const std::string& value) {
+            body.push_back({code, value});
+        };
         const auto point = [&add](int code, const Point3& p, bool withZ = true) {
             add(code, Real(p.x));
             add(code + 10, Real(p.y));
             if (withZ)
                 add(code + 20, Real(p.z));
         };
-        add(0, Narrow(sim::DxfTypeName(e.kind)));
-        add(5, keep.handle);
-        for (const Tag& group : keep.groups)
-            out.Add(group);
-        if (subclasses_) {
-            if (!keep.owner.empty())
-                add(330, keep.owner);
+        if (subclasses_)
             add(100, "AcDbEntity");
-        }
         if (paper)
             add(67, "1");
         add(8, Encoded(e.layer));
@@ -266,8 +366,10 @@ class Writer {
                 if (e.rotation != 0)
                     add(50, Real(e.rotation * DegreesPerRadian));
                 add(7, Encoded(e.style));
-                if (e.backward)
-                    add(71, "2");
+                // Backward is the model's bit of the generation flags; upside down stays.
+                const int flags = (keep.flags.value_or(0) & ~2) | (e.backward ? 2 : 0);
+                if (flags != 0 || keep.flags)
+                    add(71, std::to_string(flags));
                 if (horizontal != 0)
                     add(72, std::to_string(horizontal));
                 if (e.alignment != 0)
@@ -313,7 +415,8 @@ class Writer {
             case EntityKind::LwPolyline: {
                 subclass("AcDbPolyline");
                 add(90, std::to_string(e.points.size()));
-                add(70, e.closed ? "1" : "0");
+                // Closed is the model's bit of the flags; the line type generation bit stays.
+                add(70, std::to_string((keep.flags.value_or(0) & ~1) | (e.closed ? 1 : 0)));
                 if (e.constantWidth != 0)
                     add(43, Real(e.constantWidth));
                 if (!e.points.empty() && e.points[0].z != 0)
@@ -390,8 +493,78 @@ class Writer {
                     point(10, p);
                 break;
         }
+        if (origin != nullptr)
+            WriteMerged(out, e.kind, body, keep);
+        else
+            for (const auto& [code, value] : body)
+                out.Add(code, value);
         if (keep.xdataEnd > keep.xdataBegin)
             out.Copy(source_->file, keep.xdataBegin, keep.xdataEnd);
+    }
+
+    // An edited entity: its tags as read, with the model's values in place of the ones they
+    // replace. The file's tags the model has no part in (thickness, width factor, oblique angle,
+    // extrusion, true colour, transparency...) follow the same model tag they followed in the file.
+    void WriteMerged(TagWriter& out, EntityKind kind, const Body& body, const Kept& keep) const {
+        const TagFile& tags = source_->file;
+        // A list of vertices interleaved with values of their own (bulges) is merged only when
+        // the vertices are as many as read; otherwise the entity is written from its model.
+        if (HasVertexLists(kind)) {
+            const auto vertices = [](auto first, auto last, auto codeOf) {
+                return std::count_if(first, last, [&](const auto& t) { return codeOf(t) == 10; });
+            };
+            const auto read = vertices(keep.body.begin(), keep.body.end(),
+                                       [&](std::size_t i) { return tags[i].code; });
+            const auto written =
+                vertices(body.begin(), body.end(), [](const auto& t) { return t.first; });
+            if (read != written) {
+                for (const auto& [code, value] : body)
+                    out.Add(code, value);
+                return;
+            }
+        }
+        // slots[0]: file tags before the first model tag; slots[j + 1]: after body[j].
+        std::vector<std::vector<std::size_t>> slots(body.size() + 1);
+        std::vector<std::optional<std::string_view>> fileValue(body.size());
+        std::map<int, std::size_t> next;  // per code, where the search for the next match starts
+        std::size_t slot = 0;
+        for (const std::size_t i : keep.body) {
+            const Tag t = tags[i];
+            if (!Modelled(kind, t.code)) {
+                slots[slot].push_back(i);
+                continue;
+            }
+            std::size_t& from = next[t.code];
+            while (from < body.size() && body[from].first != t.code)
+                ++from;
+            if (from == body.size())
+                continue;  // a value the model no longer has (a default now): dropped
+            if (FileValueStays(kind, t.code))
+                fileValue[from] = t.value;
+            slot = ++from;
+        }
+        // A value the file left out stays out where the writer would only have spelled out the
+        // default (the style "Standard", the attachment of a multi-line text...).
+        std::set<int> codesRead;
+        for (const std::size_t i : keep.body)
+            codesRead.insert(tags[i].code);
+        const auto leftOut = [&](const std::pair<int, std::string>& tag) {
+            if (codesRead.contains(tag.first))
+                return false;
+            return FileValueStays(kind, tag.first) ||
+                   (tag.first == 7 && SameName(Widen(tag.second), u"Standard"));
+        };
+        const auto copy = [&](std::size_t at) {
+            for (const std::size_t i : slots[at])
+                out.Add(tags[i]);
+        };
+        copy(0);
+        for (std::size_t j = 0; j < body.size(); ++j) {
+            if (!leftOut(body[j]))
+                out.Add(body[j].first,
+                        fileValue[j] ? *fileValue[j] : std::string_view(body[j].second));
+            copy(j + 1);
+        }
     }
 
     // Layer and style entries in the file whose model changed: (first index) → (index after the

@@ -1,0 +1,126 @@
+// Edits to drawings written by other programs: what the edit does not change stays as the file
+// had it, as another reader (ezdxf) sees it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cad/dxf/dxf_file.h"
+#include "dxf_test_support.h"
+
+namespace navisaz {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunPython;
+using testing::ScratchFolder;
+
+// Every kind the host models, each with the optional groups a CAD program may write set to
+// something other than their defaults.
+constexpr const char* RichDrawing = R"(
+import ezdxf, sys
+folder = sys.argv[0].rsplit('/', 1)[0]
+doc = ezdxf.new('R2018')
+doc.layers.add('EDITED')
+msp = doc.modelspace()
+common = {'true_color': 0x123456, 'transparency': 0x02000040, 'lineweight': 35,
+          'linetype': 'DASHED', 'ltscale': 2.0}
+msp.add_text('old text', dxfattribs={**common, 'height': 2, 'width': 0.8, 'oblique': 15,
+             'thickness': 1.5, 'text_generation_flag': 4, 'rotation': 30})
+msp.add_mtext('old mtext', dxfattribs={**common, 'char_height': 1.5, 'width': 30,
+              'attachment_point': 5, 'line_spacing_factor': 1.5, 'line_spacing_style': 2})
+block = doc.blocks.new('MARK')
+block.add_circle((0, 0), 1)
+block.add_attdef('NO', (0, 0))
+ref = msp.add_blockref('MARK', (5, 5), dxfattribs={**common, 'xscale': 2, 'rotation': 10})
+ref.add_attrib('NO', '17', (5, 5))
+msp.add_lwpolyline([(0, 0, 0, 0, 0.5), (10, 0, 0, 0, 0), (10, 10, 0, 0, -0.3)], format='xyseb',
+                   dxfattribs={**common, 'const_width': 0.25, 'elevation': 3, 'thickness': 2,
+                               'flags': 128})
+msp.add_point((1, 2, 3), dxfattribs={**common, 'thickness': 4, 'angle': 45})
+msp.add_line((0, 0), (5, 5), dxfattribs={**common, 'thickness': 1, 'extrusion': (0, 0, -1)})
+msp.add_circle((3, 3), 1, dxfattribs={**common, 'thickness': 1})
+hatch = msp.add_hatch(color=2, dxfattribs={'transparency': 0x02000040})
+hatch.set_pattern_fill('ANSI31', scale=2)
+hatch.paths.add_polyline_path([(0, 0, 0.5), (4, 0, 0), (4, 4, 0)], is_closed=True)
+for e in msp:
+    e.set_xdata('NAVTEST', [(1000, 'kept ' + e.dxftype())])
+doc.appids.add('NAVTEST')
+doc.saveas(f'{folder}/rich.dxf')
+)";
+
+// Every entity of both files side by side: each attribute, extended data and the kinds' own
+// contents, printed where the saved file differs from the original.
+constexpr const char* CompareDrawings = R"(
+import ezdxf, sys
+folder = sys.argv[0].rsplit('/', 1)[0]
+before = ezdxf.readfile(f'{folder}/rich.dxf')
+after = ezdxf.readfile(f'{folder}/saved.dxf')
+# The edit needs no repair the original did not need.
+fixes = len(before.audit().fixes), len(after.audit().fixes)
+print('audit', 'as before' if fixes[0] == fixes[1] else fixes)
+def contents(e):
+    kind = e.dxftype()
+    extra = {'xdata': e.get_xdata('NAVTEST') if e.has_xdata('NAVTEST') else None}
+    if kind == 'LWPOLYLINE':
+        extra['points'] = [tuple(round(v, 9) for v in p) for p in e.get_points('xyseb')]
+    if kind == 'MTEXT':
+        extra['text'] = e.text
+    if kind == 'INSERT':
+        extra['attribs'] = [(a.dxf.tag, a.dxf.text) for a in e.attribs]
+    if kind == 'HATCH':
+        extra['paths'] = [[tuple(round(v, 9) for v in v3) for v3 in p.vertices]
+                          for p in e.paths]
+    return {**e.dxfattribs(), **extra}
+old = list(before.modelspace())
+new = list(after.modelspace())
+print('count', len(old), len(new))
+for a, b in zip(old, new):
+    was, now = contents(a), contents(b)
+    for key in sorted(set(was) | set(now)):
+        if key in ('handle', 'owner'):
+            continue
+        if was.get(key) != now.get(key):
+            print('DIFF', a.dxftype(), key, repr(was.get(key)), '->', repr(now.get(key)))
+)";
+
+// One property changed on every entity (the layer, and the text of the texts): only that
+// property differs when ezdxf reads the saved file back.
+TEST(DxfEdits, AnEditChangesOnlyTheEditedProperty) {
+    ScratchFolder folder;
+    const auto made = RunPython(folder.path(), RichDrawing);
+    ASSERT_EQ(made.status, 0) << made.output;
+    auto drawing = dxf::OpenDxf(folder / "rich.dxf");
+    ASSERT_EQ(drawing->modelSpace.size(), 8u);
+    for (const sim::EntityRef& e : drawing->modelSpace) {
+        e->layer = u"EDITED";
+        if (e->kind == sim::EntityKind::Text || e->kind == sim::EntityKind::MText)
+            e->text = u"new text";
+    }
+    dxf::SaveDxf(*drawing, folder / "saved.dxf");
+    const auto compared = RunPython(folder.path(), CompareDrawings);
+    ASSERT_EQ(compared.status, 0) << compared.output;
+    EXPECT_NE(compared.output.find("audit as before"), std::string::npos) << compared.output;
+    EXPECT_NE(compared.output.find("count 8 8"), std::string::npos) << compared.output;
+    std::string unexpected;
+    std::istringstream lines(compared.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("DIFF"))
+            continue;
+        const bool edited = line.find(" layer '0' -> 'EDITED'") != std::string::npos ||
+                            line.find("'old text' -> 'new text'") != std::string::npos ||
+                            line.find("'old mtext' -> 'new text'") != std::string::npos;
+        if (!edited)
+            unexpected += line + "\n";
+    }
+    EXPECT_EQ(unexpected, "");
+    for (const char* kind :
+         {"TEXT", "MTEXT", "INSERT", "LWPOLYLINE", "POINT", "LINE", "CIRCLE", "HATCH"}) {
+        EXPECT_NE(compared.output.find(std::string("DIFF ") + kind + " layer"), std::string::npos)
+            << kind << " was not edited:\n"
+            << compared.output;
+    }
+}
+
+}  // namespace
+}  // namespace navisaz
