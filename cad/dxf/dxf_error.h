@@ -7,16 +7,23 @@
 
 namespace navisaz::dxf {
 
-// A DXF file that cannot be read: the message names the line (counted from 1) or the reason.
+// A DXF file that cannot be read: the message names the file, if known, then the line (counted
+// from 1) or the reason.
 class DxfError : public std::runtime_error {
   public:
-    DxfError(std::size_t line, const std::string& message)
-        : std::runtime_error(line == 0 ? message : "line " + std::to_string(line) + ": " + message),
-          line_(line) {}
+    DxfError(std::size_t line, const std::string& reason) : DxfError("", line, reason) {}
+    DxfError(const std::string& file, std::size_t line, const std::string& reason)
+        : std::runtime_error((file.empty() ? "" : file + ": ") +
+                             (line == 0 ? "" : "line " + std::to_string(line) + ": ") + reason),
+          line_(line),
+          reason_(reason) {}
     std::size_t line() const { return line_; }
+    // The message without the file and the line.
+    const std::string& reason() const { return reason_; }
 
   private:
     std::size_t line_;
+    std::string reason_;
 };
 
 // A value of the file as a message may quote it: in quotes, at most 40 characters, and every byte

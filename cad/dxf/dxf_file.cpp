@@ -73,7 +73,7 @@ std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path) {
     try {
         drawing = ReadDxf(std::move(bytes).str());
     } catch (const DxfError& error) {
-        throw DxfError(error.line(), path.filename().string() + ": " + error.what());
+        throw DxfError(path.filename().string(), error.line(), error.reason());
     }
     drawing->path = path.u16string();
     drawing->name = path.filename().u16string();

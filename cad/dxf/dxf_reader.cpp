@@ -8,6 +8,7 @@
 #include "cad/dxf/dxf_file.h"
 #include "cad/dxf/dxf_source.h"
 #include "cad/dxf/fingerprint.h"
+#include "cad/dxf/header_variables.h"
 #include "cad/names.h"
 
 namespace navisaz::dxf {
@@ -108,8 +109,16 @@ class Reader {
         }
         bool sawEntities = false;
         std::size_t i = 0;
+        const auto skipComments = [&] {
+            while (i < tags.size() && tags[i].code == 999)
+                ++i;  // comments are allowed between sections too
+        };
+        skipComments();
+        source_->firstSection = i;
         while (!IsStructure(tags[i], "EOF")) {
-            if (!IsStructure(tags[i], "SECTION") || i + 1 >= tags.size() || tags[i + 1].code != 2) {
+            if (IsStructure(tags[i], "SECTION") && (i + 1 >= tags.size() || tags[i + 1].code != 2))
+                throw DxfError(tags[i].line, "the SECTION has no name (group code 2)");
+            if (!IsStructure(tags[i], "SECTION")) {
                 throw DxfError(tags[i].line, "expected a SECTION with its name, found group code " +
                                                  std::to_string(tags[i].code) + " " +
                                                  Excerpt(tags[i].value));
@@ -126,10 +135,16 @@ class Reader {
                 throw DxfError(tags[i].line,
                                "section " + Excerpt(name) + " is not closed by ENDSEC");
             }
-            if (name == "HEADER")
+            if (name == "HEADER") {
+                source_->headerEnd = end;
                 ReadHeader(begin, end);
-            if (name == "TABLES")
+            }
+            if (name == "TABLES") {
+                source_->tablesEnd = end;
                 ReadTables(begin, end);
+            }
+            if (name != "HEADER" && name != "CLASSES" && source_->tablesPlace == SIZE_MAX)
+                source_->tablesPlace = i;
             if (name == "BLOCKS")
                 ReadBlocks(begin, end);
             if (name == "ENTITIES") {
@@ -137,16 +152,49 @@ class Reader {
                 ReadEntities(begin, end);
             }
             i = end + 1;
+            skipComments();
         }
         if (!sawEntities) {
             throw DxfError(0, "the file has no ENTITIES section");
         }
         NoteImplicitEntries();
+        drawing->handleSeed = std::max(drawing->handleSeed, FreeHandles());
+        source_->seedAfterRead = drawing->handleSeed;
+        for (const HeaderVariable& variable : WrittenVariables)
+            source_->variablesRead[variable.name] = drawing->Variable(variable.name);
         drawing->preserved = source_;
         return drawing;
     }
 
   private:
+    // Where new handles may start: above every handle in the file, and where the file has
+    // structures without a handle, above those a reader numbers from 0x100 on.
+    std::uint64_t FreeHandles() const {
+        const TagFile& tags = source_->file;
+        std::uint64_t highest = 0;
+        std::size_t structures = 0, withHandle = 0;
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            const Tag t = tags[i];
+            if (t.code == 0) {
+                ++structures;
+                continue;
+            }
+            if (t.code != 5 && t.code != 105)
+                continue;
+            ++withHandle;
+            const std::string_view hex = TrimBlanks(t.value);
+            std::uint64_t handle = 0;
+            const auto [at, error] =
+                std::from_chars(hex.data(), hex.data() + hex.size(), handle, 16);
+            if (error == std::errc() && at == hex.data() + hex.size() && handle < UINT64_MAX)
+                highest = std::max(highest, handle);
+        }
+        std::uint64_t free = highest + 1;
+        if (withHandle < structures)
+            free = std::max<std::uint64_t>(free, 0x100 + structures + 1);
+        return free;
+    }
+
     template <typename Record>
     void NoteImplicit(const char* table, const std::vector<Record>& records) {
         const auto& read = source_->tableEntries[table];
@@ -173,6 +221,9 @@ class Reader {
                 continue;
             const std::string_view name = TrimBlanks(tags[i].value);
             const Tag& value = tags[i + 1];
+            source_->headerValues[std::string(name)] = i + 1;
+            if (name == "$CECOLOR")
+                drawing_->SetVariable(u"CECOLOR", Variant(sim::ColorVariableText(Integer(value))));
             if (name == "$ACADVER")
                 source_->version = std::string(TrimBlanks(value.value));
             if (name == "$DWGCODEPAGE")
@@ -188,7 +239,6 @@ class Reader {
                                                        " is not a hexadecimal handle");
                 }
                 drawing_->handleSeed = seed;
-                source_->handseedRead = seed;
             }
             if (name == "$INSBASE") {
                 drawing_->SetVariable(u"INSBASE",
@@ -230,6 +280,10 @@ class Reader {
             const std::string_view type = TrimBlanks(tags[i].value);
             if (type == "TABLE") {
                 table = i + 1 < end ? std::string(TrimBlanks(tags[i + 1].value)) : "";
+                for (std::size_t k = i + 1; k < end && tags[k].code != 0; ++k) {
+                    if (tags[k].code == 70)
+                        source_->tableCount[table] = k;
+                }
                 continue;
             }
             if (type == "ENDTAB") {
@@ -350,6 +404,11 @@ class Reader {
         source_->entitiesEnd = end;
         std::size_t i = begin;
         while (i < end) {
+            if (tags[i].code == 999) {  // a comment of its own, kept in its place
+                source_->entities.push_back({nullptr, i, i + 1});
+                ++i;
+                continue;
+            }
             if (tags[i].code != 0) {
                 throw DxfError(tags[i].line,
                                "expected an entity (group code 0), found group code " +

@@ -34,7 +34,19 @@ struct FileSource {
     std::size_t entitiesBegin = 0;  // first tag after "2 ENTITIES"
     std::size_t entitiesEnd = 0;    // the ENDSEC of ENTITIES
     std::size_t handseedValue = SIZE_MAX;
-    std::uint64_t handseedRead = 0;
+    // The seed the drawing started from: above $HANDSEED and every handle in the file.
+    std::uint64_t seedAfterRead = 0;
+
+    // The header: where each variable's value stands, and the ENDSEC that closes it
+    // (SIZE_MAX without a HEADER section). Variables are written back when they changed.
+    std::map<std::string, std::size_t> headerValues;
+    std::size_t headerEnd = SIZE_MAX;
+    std::map<std::u16string, Variant> variablesRead;
+    std::size_t firstSection = 0;  // where a new HEADER section goes
+    // The TABLES section's ENDSEC (SIZE_MAX without one), and where a new TABLES section goes:
+    // before the section after the header and classes.
+    std::size_t tablesEnd = SIZE_MAX;
+    std::size_t tablesPlace = SIZE_MAX;
 
     // Entities in file order: the model read (nullptr for kinds the host does not model, which
     // are written back as they were) and the tags' range.
@@ -48,6 +60,7 @@ struct FileSource {
     // Table entries by table name ("LAYER") and folded entry name, and where each table ends.
     std::map<std::string, std::map<std::u16string, std::size_t>> tableEntries;  // begin index
     std::map<std::string, std::size_t> tableEnd;                                // index of ENDTAB
+    std::map<std::string, std::size_t> tableCount;  // index of the table's entry count (70)
     // Entries every drawing has ("0", "Standard", "Continuous", ...) that the file itself did not
     // hold: not new, so not written.
     std::map<std::string, std::set<std::u16string>> implicitEntries;

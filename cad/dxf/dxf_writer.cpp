@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "cad/dxf/dxf_file.h"
 #include "cad/dxf/dxf_source.h"
 #include "cad/dxf/fingerprint.h"
+#include "cad/dxf/header_variables.h"
 #include "cad/dxf/new_drawing.h"
 #include "cad/names.h"
 
@@ -147,49 +149,35 @@ class Writer {
         const TagFile& file = source_->file;
         out_.Reserve(file.bytes->size() + 4096);
         out_.Raw(file.prefix);
-        // What changes before the entities: new table entries and blocks, changed entries, the
-        // handle seed. Edits are laid out by position; everything between is copied.
-        std::map<std::size_t, std::string> inserts = TableAndBlockAdditions();
-        const std::map<std::size_t, std::pair<std::size_t, std::string>> replacements =
-            ChangedTableEntries();
+        // Everything that hands out handles comes first, so that the header's seed passes them.
+        Edits edits;
+        ChangedTableEntries(edits);
+        TableAndBlockAdditions(edits);
+        TagWriter entities(file.lineEnding);
+        WriteEntities(entities);
+        edits.replacements[source_->entitiesBegin] = {source_->entitiesEnd, entities.Take()};
+        HeaderChanges(edits);
+        // The file as it was, with the edits laid in by position.
         std::set<std::size_t> stops;
-        for (const auto& [at, text] : inserts)
+        for (const auto& [at, text] : edits.inserts)
             stops.insert(at);
-        for (const auto& [at, change] : replacements)
+        for (const auto& [at, change] : edits.replacements)
             stops.insert(at);
-        if (source_->handseedValue != SIZE_MAX)
-            stops.insert(source_->handseedValue);
         std::size_t copied = 0;
-        std::size_t seedPosition = SIZE_MAX;  // where the seed's value was written
-        std::size_t seedLength = 0;
         for (const std::size_t at : stops) {
-            if (at >= source_->entitiesBegin)
-                break;
+            if (at < copied)
+                continue;  // inside a range already replaced
             out_.Copy(file, copied, at);
             copied = at;
-            if (const auto add = inserts.find(at); add != inserts.end())
+            if (const auto add = edits.inserts.find(at); add != edits.inserts.end())
                 out_.Raw(add->second);
-            if (const auto change = replacements.find(at); change != replacements.end()) {
+            if (const auto change = edits.replacements.find(at);
+                change != edits.replacements.end()) {
                 out_.Raw(change->second.second);
                 copied = change->second.first;
-            } else if (at == source_->handseedValue) {
-                const Tag seed = file[at];
-                out_.Raw(seed.codeText);
-                out_.Raw(file.lineEnding);
-                seedPosition = out_.Size();
-                seedLength = seed.value.size();
-                out_.Raw(seed.value);
-                out_.Raw(file.lineEnding);
-                copied = at + 1;
             }
         }
-        out_.Copy(file, copied, source_->entitiesBegin);
-        WriteEntities(out_);
-        out_.Copy(file, source_->entitiesEnd, file.size());
-        // New handles were handed out above: the seed in the header passes them.
-        if (seedPosition != SIZE_MAX && seed_ != source_->handseedRead) {
-            out_.Replace(seedPosition, seedLength, Hex(seed_));
-        }
+        out_.Copy(file, copied, file.size());
         return out_.Take();
     }
 
@@ -567,10 +555,76 @@ class Writer {
         }
     }
 
+    // What the writer changes in the file: text laid in before a tag, and tag ranges replaced
+    // (first index → index after the range, the new text).
+    struct Edits {
+        std::map<std::size_t, std::string> inserts;
+        std::map<std::size_t, std::pair<std::size_t, std::string>> replacements;
+    };
+
+    // A tag of the file with a new value, its code line as the file wrote it.
+    std::string Retagged(std::size_t at, std::string_view value) const {
+        Tag tag = source_->file[at];
+        tag.value = value;
+        TagWriter text(source_->file.lineEnding);
+        text.Add(tag);
+        return text.Take();
+    }
+
+    std::string HeaderValue(const HeaderVariable& variable, const Variant& value) const {
+        if (variable.code == 40)
+            return Real(value.ToDouble());
+        if (variable.code == 62)
+            return std::to_string(sim::ColorOfVariable(value));
+        return Encoded(value.ToString());
+    }
+
+    // The drawing state the commands changed, and the handle seed once new handles were given
+    // out: in place where the header has them, else added to it, or in a new header.
+    void HeaderChanges(Edits& edits) const {
+        TagWriter added(source_->file.lineEnding);
+        for (const HeaderVariable& variable : WrittenVariables) {
+            const Variant now = drawing_.Variable(variable.name);
+            const auto was = source_->variablesRead.find(variable.name);
+            if (now.IsEmpty() || (was != source_->variablesRead.end() && was->second == now))
+                continue;
+            const std::string value = HeaderValue(variable, now);
+            if (const auto at = source_->headerValues.find(variable.dxfName);
+                at != source_->headerValues.end()) {
+                edits.replacements[at->second] = {at->second + 1, Retagged(at->second, value)};
+            } else {
+                added.Add(9, variable.dxfName);
+                added.Add(variable.code, value);
+            }
+        }
+        const bool newHandles = seed_ != source_->seedAfterRead;
+        if (newHandles && source_->handseedValue != SIZE_MAX) {
+            edits.replacements[source_->handseedValue] = {
+                source_->handseedValue + 1, Retagged(source_->handseedValue, Hex(seed_))};
+        } else if (newHandles) {
+            added.Add(9, "$HANDSEED");
+            added.Add(5, Hex(seed_));
+        }
+        std::string text = added.Take();
+        if (text.empty())
+            return;
+        if (source_->headerEnd != SIZE_MAX) {
+            edits.inserts[source_->headerEnd] += text;
+            return;
+        }
+        TagWriter header(source_->file.lineEnding);
+        header.Add(0, "SECTION");
+        header.Add(2, "HEADER");
+        header.Raw(text);
+        header.Add(0, "ENDSEC");
+        std::string& at = edits.inserts[source_->firstSection];
+        at = header.Take() + at;
+    }
+
     // Layer and style entries in the file whose model changed: (first index) → (index after the
     // entry, the entry's new text).
-    std::map<std::size_t, std::pair<std::size_t, std::string>> ChangedTableEntries() {
-        std::map<std::size_t, std::pair<std::size_t, std::string>> changes;
+    void ChangedTableEntries(Edits& edits) {
+        auto& changes = edits.replacements;
         const auto entryEnd = [this](std::size_t begin) {
             std::size_t end = begin + 1;
             while (end < source_->file.size() && source_->file[end].code != 0)
@@ -614,7 +668,6 @@ class Writer {
                 }
             }
         }
-        return changes;
     }
 
     static std::u16string StyleFontFile(const sim::TextStyleData& style) {
@@ -653,10 +706,11 @@ class Writer {
         return text.Take();
     }
 
-    // New layers, styles and line types, each before its table's end; new blocks before the end
-    // of the blocks section.
-    std::map<std::size_t, std::string> TableAndBlockAdditions() {
-        std::map<std::size_t, std::string> inserts;
+    // New layers, styles and line types, each before its table's end, its table made where the
+    // file has none (and the TABLES section too); the tables' entry counts follow. New blocks go
+    // before the end of the blocks section.
+    void TableAndBlockAdditions(Edits& edits) {
+        const std::string& lineEnding = source_->file.lineEnding;
         const auto isNew = [this](const char* table, const std::u16string& name) {
             const std::u16string folded = FoldCase(name);
             const auto found = source_->tableEntries.find(table);
@@ -665,13 +719,12 @@ class Writer {
             const auto implicit = source_->implicitEntries.find(table);
             return implicit == source_->implicitEntries.end() || !implicit->second.contains(folded);
         };
-        const auto header = [this](TagWriter& out, const char* type, const char* table,
+        const auto header = [this](TagWriter& out, const char* type, const std::string& owner,
                                    const char* subclass, const std::u16string& name,
                                    const std::string& handle) {
             out.Add(0, type);
             out.Add(5, handle);
             if (subclasses_) {
-                const std::string owner = TableHandle(table);
                 if (!owner.empty())
                     out.Add(330, owner);
                 out.Add(100, "AcDbSymbolTableRecord");
@@ -679,60 +732,108 @@ class Writer {
             }
             out.Add(2, Encoded(name));
         };
-        const std::string& lineEnding = source_->file.lineEnding;
-        if (const auto end = source_->tableEnd.find("LAYER"); end != source_->tableEnd.end()) {
-            TagWriter out(lineEnding);
-            for (const sim::LayerData& layer : drawing_.layers) {
-                if (!isNew("LAYER", layer.name))
-                    continue;
-                header(out, "LAYER", "LAYER", "AcDbLayerTableRecord", layer.name, NewHandle());
-                out.Add(70, "0");
-                out.Add(62, std::to_string(layer.color));
-                out.Add(6, Encoded(layer.linetype));
-                if (subclasses_)
-                    out.Add(370, std::to_string(layer.lineweight));
-            }
-            inserts[end->second] += out.Take();
-        }
-        if (const auto end = source_->tableEnd.find("STYLE"); end != source_->tableEnd.end()) {
-            TagWriter out(lineEnding);
-            for (const sim::TextStyleData& style : drawing_.textStyles) {
-                if (!isNew("STYLE", style.name))
-                    continue;
-                header(out, "STYLE", "STYLE", "AcDbTextStyleTableRecord", style.name, NewHandle());
-                out.Add(70, "0");
-                out.Add(40, Real(style.height));
-                out.Add(41, Real(style.widthFactor));
-                out.Add(50, "0.0");
-                out.Add(71, std::to_string(style.generationFlag));
-                out.Add(42, "2.5");
-                out.Add(3, Encoded(StyleFontFile(style)));
-                out.Add(4, Encoded(style.bigFontFile));
-            }
-            inserts[end->second] += out.Take();
-        }
-        if (const auto end = source_->tableEnd.find("LTYPE"); end != source_->tableEnd.end()) {
-            TagWriter out(lineEnding);
-            for (const sim::LinetypeData& linetype : drawing_.linetypes) {
-                if (!isNew("LTYPE", linetype.name))
-                    continue;
-                header(out, "LTYPE", "LTYPE", "AcDbLinetypeTableRecord", linetype.name,
-                       NewHandle());
-                out.Add(70, "0");
-                out.Add(3, Encoded(linetype.description));
-                out.Add(72, "65");
-                out.Add(73, std::to_string(linetype.pattern.size()));
-                double total = 0;
-                for (const double dash : linetype.pattern)
-                    total += std::fabs(dash);
-                out.Add(40, Real(total));
-                for (const double dash : linetype.pattern) {
-                    out.Add(49, Real(dash));
-                    if (subclasses_)
-                        out.Add(74, "0");
+        TagWriter newTables(lineEnding);  // tables the file lacks, in the order readers expect
+        // Lays a table's new entries in: the writer of the entries gets the entries' owner.
+        const auto addEntries =
+            [&](const char* table,
+                const std::function<std::size_t(TagWriter&, const std::string&)>& writeEntries) {
+                TagWriter entries(lineEnding);
+                if (const auto end = source_->tableEnd.find(table);
+                    end != source_->tableEnd.end()) {
+                    const std::size_t added = writeEntries(entries, TableHandle(table));
+                    if (added == 0)
+                        return;
+                    edits.inserts[end->second] += entries.Take();
+                    if (const auto count = source_->tableCount.find(table);
+                        count != source_->tableCount.end()) {
+                        const auto read = source_->tableEntries.find(table);
+                        const std::size_t total =
+                            added + (read == source_->tableEntries.end() ? 0 : read->second.size());
+                        edits.replacements[count->second] = {
+                            count->second + 1, Retagged(count->second, std::to_string(total))};
+                    }
+                    return;
                 }
+                // The table's handle is taken first, as its entries name it; with no entries to
+                // write it is handed back, being the last one given out.
+                const std::string handle = NewHandle();
+                const std::size_t added = writeEntries(entries, handle);
+                if (added == 0) {
+                    --seed_;
+                    return;
+                }
+                newTables.Add(0, "TABLE");
+                newTables.Add(2, table);
+                newTables.Add(5, handle);
+                if (subclasses_) {
+                    newTables.Add(330, "0");
+                    newTables.Add(100, "AcDbSymbolTable");
+                }
+                newTables.Add(70, std::to_string(added));
+                newTables.Raw(entries.Take());
+                newTables.Add(0, "ENDTAB");
+            };
+        // The new records of a table: each entry's common head, then what writeBody adds.
+        const auto addRecords = [&](const char* table, const char* subclass, const auto& records,
+                                    const auto& writeBody) {
+            addEntries(table, [&](TagWriter& out, const std::string& owner) {
+                std::size_t added = 0;
+                for (const auto& record : records) {
+                    if (!isNew(table, record.name))
+                        continue;
+                    ++added;
+                    header(out, table, owner, subclass, record.name, NewHandle());
+                    out.Add(70, "0");
+                    writeBody(out, record);
+                }
+                return added;
+            });
+        };
+        addRecords("LTYPE", "AcDbLinetypeTableRecord", drawing_.linetypes,
+                   [&](TagWriter& out, const sim::LinetypeData& linetype) {
+                       out.Add(3, Encoded(linetype.description));
+                       out.Add(72, "65");
+                       out.Add(73, std::to_string(linetype.pattern.size()));
+                       double total = 0;
+                       for (const double dash : linetype.pattern)
+                           total += std::fabs(dash);
+                       out.Add(40, Real(total));
+                       for (const double dash : linetype.pattern) {
+                           out.Add(49, Real(dash));
+                           if (subclasses_)
+                               out.Add(74, "0");
+                       }
+                   });
+        addRecords("LAYER", "AcDbLayerTableRecord", drawing_.layers,
+                   [&](TagWriter& out, const sim::LayerData& layer) {
+                       out.Add(62, std::to_string(layer.color));
+                       out.Add(6, Encoded(layer.linetype));
+                       if (subclasses_)
+                           out.Add(370, std::to_string(layer.lineweight));
+                   });
+        addRecords("STYLE", "AcDbTextStyleTableRecord", drawing_.textStyles,
+                   [&](TagWriter& out, const sim::TextStyleData& style) {
+                       out.Add(40, Real(style.height));
+                       out.Add(41, Real(style.widthFactor));
+                       out.Add(50, "0.0");
+                       out.Add(71, std::to_string(style.generationFlag));
+                       out.Add(42, "2.5");
+                       out.Add(3, Encoded(StyleFontFile(style)));
+                       out.Add(4, Encoded(style.bigFontFile));
+                   });
+        if (std::string tables = newTables.Take(); !tables.empty()) {
+            if (source_->tablesEnd != SIZE_MAX) {
+                edits.inserts[source_->tablesEnd] += tables;
+            } else {
+                TagWriter section(lineEnding);
+                section.Add(0, "SECTION");
+                section.Add(2, "TABLES");
+                section.Raw(tables);
+                section.Add(0, "ENDSEC");
+                const std::size_t at = source_->tablesPlace == SIZE_MAX ? source_->entitiesBegin - 2
+                                                                        : source_->tablesPlace;
+                edits.inserts[at] += section.Take();
             }
-            inserts[end->second] += out.Take();
         }
         if (source_->blocksEnd != SIZE_MAX) {
             TagWriter out(lineEnding);
@@ -744,8 +845,8 @@ class Writer {
                 }
                 const std::string record = NewHandle();
                 if (subclasses_) {
-                    header(records, "BLOCK_RECORD", "BLOCK_RECORD", "AcDbBlockTableRecord",
-                           block.name, record);
+                    header(records, "BLOCK_RECORD", TableHandle("BLOCK_RECORD"),
+                           "AcDbBlockTableRecord", block.name, record);
                 }
                 out.Add(0, "BLOCK");
                 out.Add(5, NewHandle());
@@ -779,13 +880,12 @@ class Writer {
                 if (subclasses_)
                     out.Add(100, "AcDbBlockEnd");
             }
-            inserts[source_->blocksEnd] += out.Take();
+            edits.inserts[source_->blocksEnd] += out.Take();
             if (const auto end = source_->tableEnd.find("BLOCK_RECORD");
                 end != source_->tableEnd.end()) {
-                inserts[end->second] += records.Take();
+                edits.inserts[end->second] += records.Take();
             }
         }
-        return inserts;
     }
 
     const sim::Drawing& drawing_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "cad/names.h"
 
@@ -131,27 +133,38 @@ EntityRef Drawing::AddEntity(std::vector<EntityRef>& space, EntityKind kind) {
         Variable(u"CELTYPE").IsString() ? Variable(u"CELTYPE").ToString() : u"ByLayer";
     const Variant scale = Variable(u"CELTSCALE");
     entity->linetypeScale = scale.IsEmpty() ? 1.0 : scale.ToDouble();
-    const Variant color = Variable(u"CECOLOR");
-    if (color.IsString()) {
-        const std::u16string text = FoldCase(color.ToString());
-        if (text == u"BYBLOCK") {
-            entity->color = ColorByBlock;
-        } else if (text != u"BYLAYER") {
-            entity->color = 0;
-            for (const char16_t c : text) {
-                if (c < u'0' || c > u'9') {
-                    entity->color = ColorByLayer;
-                    break;
-                }
-                entity->color = entity->color * 10 + (c - u'0');
-            }
-        }
-    }
+    entity->color = ColorOfVariable(Variable(u"CECOLOR"));
     if (const Variant style = Variable(u"TEXTSTYLE"); style.IsString()) {
         entity->style = style.ToString();
     }
     space.push_back(entity);
     return entity;
+}
+
+std::int32_t ColorOfVariable(const Variant& value) {
+    if (!value.IsString())
+        return ColorByLayer;
+    const std::u16string text = FoldCase(value.ToString());
+    if (text == u"BYBLOCK")
+        return ColorByBlock;
+    if (text == u"BYLAYER" || text.empty())
+        return ColorByLayer;
+    std::int32_t color = 0;
+    for (const char16_t c : text) {
+        if (c < u'0' || c > u'9' || color > ColorByLayer)
+            return ColorByLayer;
+        color = color * 10 + (c - u'0');
+    }
+    return color;
+}
+
+std::u16string ColorVariableText(std::int32_t color) {
+    if (color == ColorByLayer)
+        return u"BYLAYER";
+    if (color == ColorByBlock)
+        return u"BYBLOCK";
+    const std::string digits = std::to_string(std::abs(color));
+    return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace navisaz::sim

@@ -165,6 +165,11 @@ class Drawing {
 // The DXF type name ("TEXT", "LWPOLYLINE", ...) and automation object name ("AcDbText", ...) of
 // an entity kind, and the host's entity type code.
 std::u16string DxfTypeName(EntityKind kind);
+
+// The colour a CECOLOR value stands for ("BYLAYER", "BYBLOCK" or a number), and the value that
+// stands for a colour.
+std::int32_t ColorOfVariable(const Variant& value);
+std::u16string ColorVariableText(std::int32_t color);
 std::u16string AutomationObjectName(EntityKind kind);
 std::int32_t EntityTypeCode(EntityKind kind);
 

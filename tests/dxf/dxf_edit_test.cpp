@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cad/dxf/dxf_file.h"
+#include "cad/variant.h"
 #include "dxf_test_support.h"
 
 namespace navisaz {
@@ -119,6 +121,108 @@ TEST(DxfEdits, AnEditChangesOnlyTheEditedProperty) {
         EXPECT_NE(compared.output.find(std::string("DIFF ") + kind + " layer"), std::string::npos)
             << kind << " was not edited:\n"
             << compared.output;
+    }
+}
+
+// The shapes other programs write: comments anywhere, a header whose seed lags behind the
+// file's handles, files without handles, without a header, without the tables a command adds to.
+// Each opens, comes back byte for byte unchanged, and takes what the Naskh writer adds (its
+// style, layer, line type and 150 texts) so that ezdxf reads it all, finds the drawing state
+// the commands set, and repairs nothing the original did not need.
+TEST(DxfEdits, FilesOfEveryShapeTakeNewTextsStylesAndLayers) {
+    ScratchFolder folder;
+    const fs::path fixtures = fs::path(NAVISAZ_SOURCE_DIR) / "tests" / "dxf" / "fixtures";
+    for (const char* name : {"dxfrw_comments.dxf", "entities_only.dxf", "r12_dimstyle_only.dxf"})
+        fs::copy_file(fixtures / name, folder / name);
+    const auto made = RunPython(folder.path(), R"(
+import ezdxf, sys
+folder = sys.argv[0].rsplit('/', 1)[0]
+for version in ['R12', 'R2018']:
+    doc = ezdxf.new(version)
+    doc.modelspace().add_line((0, 0), (1, 1))
+    doc.saveas(f'{folder}/ezdxf_{version}.dxf')
+)");
+    ASSERT_EQ(made.status, 0) << made.output;
+    testing::WriteFile(folder / "points.csv", "WKT,name\n\"POINT (1 2)\",a\n");
+    const auto gdal = testing::RunCommand("ogr2ogr -f DXF " + (folder / "gdal.dxf").string() + " " +
+                                          (folder / "points.csv").string());
+    ASSERT_EQ(gdal.status, 0) << gdal.output;
+
+    const std::u16string glyphs = u"lµ\u00C7\u00BF tâk©hs\u2039â¢";
+    for (const char* name : {"dxfrw_comments.dxf", "entities_only.dxf", "r12_dimstyle_only.dxf",
+                             "ezdxf_R12.dxf", "ezdxf_R2018.dxf", "gdal.dxf"}) {
+        SCOPED_TRACE(name);
+        const fs::path path = folder / name;
+        const std::string original = testing::ReadFile(path);
+        fs::copy_file(path, folder / "original.dxf", fs::copy_options::overwrite_existing);
+        auto drawing = dxf::OpenDxf(path);
+        EXPECT_EQ(dxf::WriteDxf(*drawing), original);
+        const std::size_t entitiesBefore = drawing->modelSpace.size();
+
+        drawing->textStyles.push_back(
+            {.name = u"farsi", .fontFile = u"naskhd.shx", .generationFlag = 2});
+        drawing->layers.push_back({.name = u"TEXTS", .color = 3});
+        drawing->linetypes.push_back({.name = u"DASHED", .pattern = {0.5, -0.25}});
+        drawing->SetVariable(u"TEXTSTYLE", Variant(u"farsi"));
+        drawing->SetVariable(u"CLAYER", Variant(u"TEXTS"));
+        drawing->SetVariable(u"CELTYPE", Variant(u"DASHED"));
+        drawing->SetVariable(u"CELTSCALE", Variant(2.0));
+        drawing->SetVariable(u"CECOLOR", Variant(u"3"));
+        for (int line = 0; line < 150; ++line) {
+            sim::EntityRef text = drawing->AddEntity(drawing->modelSpace, sim::EntityKind::Text);
+            text->text = glyphs;
+            text->height = 2.5;
+            text->insertion = {0, -3.75 * line, 0};
+        }
+        dxf::SaveDxf(*drawing, path);
+        const std::string saved = testing::ReadFile(path);
+        for (std::size_t at = original.find("999"); at != std::string::npos;
+             at = original.find("999", at + 1)) {
+            const std::size_t from = original.find('\n', at) + 1;
+            const std::string comment = original.substr(from, original.find('\n', from) - from);
+            EXPECT_NE(saved.find(comment), std::string::npos) << "comment lost: " << comment;
+        }
+
+        testing::WriteFile(folder / "target.txt", path.string());
+        const auto result = RunPython(folder.path(), R"(
+import ezdxf, sys
+from collections import Counter
+folder = sys.argv[0].rsplit('/', 1)[0]
+before = ezdxf.readfile(f'{folder}/original.dxf')
+saved_path = open(f'{folder}/target.txt').read().strip()
+doc = ezdxf.readfile(saved_path)
+fixes = len(before.audit().fixes), len(doc.audit().fixes)
+print('audit', 'as before' if fixes[0] == fixes[1] else fixes)
+lines = open(saved_path, encoding='utf-8', errors='replace').read().splitlines()
+pairs = [(lines[i].strip(), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
+# Every handle but the header's seed, which is written with code 5 too (and R12's dimension
+# styles, whose code 5 names a block).
+handles = [value for (code, value), previous in zip(pairs, [('', '')] + pairs)
+           if code in ('5', '105') and previous != ('9', '$HANDSEED')
+           and value and all(c in '0123456789ABCDEFabcdef' for c in value)]
+twice = [h for h, n in Counter(handles).items() if n > 1]
+print('duplicate handles', twice)
+seed = int(doc.header.get('$HANDSEED', '0'), 16)
+print('seed above handles', all(int(h, 16) < seed for h in handles))
+texts = [e for e in doc.modelspace() if e.dxftype() == 'TEXT']
+print('texts', len(texts), 'others', len(doc.modelspace()) - len(texts))
+print('farsi texts', sum(1 for t in texts if t.dxf.style == 'farsi' and t.dxf.layer == 'TEXTS'
+                         and t.dxf.linetype == 'DASHED' and t.dxf.color == 3))
+print('style', doc.styles.get('farsi').dxf.font if doc.styles.has_entry('farsi') else None)
+print('layer', doc.layers.get('TEXTS').color if doc.layers.has_entry('TEXTS') else None)
+print('linetype', doc.linetypes.has_entry('DASHED'))
+print('header', doc.header.get('$TEXTSTYLE'), doc.header.get('$CLAYER'),
+      doc.header.get('$CELTYPE'), doc.header.get('$CELTSCALE'), doc.header.get('$CECOLOR'))
+)");
+        ASSERT_EQ(result.status, 0) << result.output;
+        const std::string& out = result.output;
+        for (const std::string& expected : std::vector<std::string>{
+                 "audit as before", "duplicate handles []", "seed above handles True",
+                 "texts 150 others " + std::to_string(entitiesBefore), "farsi texts 150",
+                 "style naskhd.shx", "layer 3", "linetype True",
+                 "header farsi TEXTS DASHED 2.0 3"}) {
+            EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+        }
     }
 }
 

@@ -92,6 +92,31 @@ TEST(DxfRead, BadInputIsRefusedWithTheLineOrTheReason) {
     }
 }
 
+// A message names the file, then the line, each once; a SECTION without its name says so.
+TEST(DxfRead, AnOpenedFileErrorNamesTheFileAndTheLineOnce) {
+    ScratchFolder folder;
+    const struct {
+        const char* bytes;
+        const char* message;
+    } cases[] = {
+        {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nx\n  0\nENDSEC\n  0\nEOF\n",
+         "bad.dxf: line 8: value \"x\" of group code 10"},
+        {"  0\nSECTION\n  0\nENDSEC\n  0\nEOF\n",
+         "bad.dxf: line 1: the SECTION has no name (group code 2)"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(folder / "bad.dxf", c.bytes);
+        try {
+            dxf::OpenDxf(folder / "bad.dxf");
+            ADD_FAILURE() << c.message;
+        } catch (const dxf::DxfError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+            EXPECT_EQ(message.find("line", message.find("line") + 1), std::string::npos) << message;
+        }
+    }
+}
+
 TEST(DxfRead, StringsAreDecodedPerFile) {
     struct Case {
         const char* name;
