@@ -144,7 +144,9 @@ std::u16string TextEncoding::Decode(std::string_view bytes) const {
             out += IconvToUtf16(iconvName_, plain);
         }
     };
-    std::size_t i = 0;
+    // From R2007 on every character is in the UTF-8 itself: a "\\U+0633" there is text, as a
+    // user typed it (the repair command exists for such texts), and stays as it is.
+    std::size_t i = utf8_ ? bytes.size() : 0;
     while (i < bytes.size()) {
         if (bytes[i] == '\\' && bytes.substr(i, 3) == "\\U+") {
             const long code = HexNumber(bytes, i + 3, 4);

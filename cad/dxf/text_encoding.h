@@ -1,8 +1,8 @@
 #pragma once
 
-// Strings in a DXF file: UTF-8 from R2007 (AC1021) on; before that the code page named by
-// $DWGCODEPAGE, with \U+XXXX for a character the page lacks and \M+nXXXX for a double-byte
-// character of an East Asian page.
+// Strings in a DXF file: UTF-8 from R2007 (AC1021) on, where an escape is plain text; before
+// that the code page named by $DWGCODEPAGE, with \U+XXXX for a character the page lacks and
+// \M+nXXXX for a double-byte character of an East Asian page.
 
 #include <string>
 #include <string_view>

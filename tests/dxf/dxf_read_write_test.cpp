@@ -129,6 +129,8 @@ TEST(DxfRead, StringsAreDecodedPerFile) {
         {"R2000 unicode escape", "AC1015", "ANSI_1252", "\\U+0633\\U+0644x", u"سلx"},
         {"R2000 multibyte escape", "AC1015", "ANSI_1252", "\\M+1829F", u"\u3041"},
         {"R2018 UTF-8", "AC1032", "ANSI_1252", "سلام", u"سلام"},
+        {"R2018 escapes are text", "AC1032", "ANSI_1252", "\\U+0633\\M+1829F",
+         u"\\U+0633\\M+1829F"},
     };
     for (const Case& c : cases) {
         std::string file = SmallR12(c.bytes);
