@@ -119,9 +119,8 @@ void Drawing::Erase(EntityData* entity) {
     const auto sameEntity = [entity](const EntityRef& e) { return e.get() == entity; };
     std::erase_if(modelSpace, sameEntity);
     std::erase_if(paperSpace, sameEntity);
-    for (SelectionSetData& set : selectionSets) {
-        std::erase_if(set.entities, sameEntity);
-    }
+    // Selection sets keep it, as the real host's do: their numbering stays, and using the erased
+    // entity through a set raises the host's error.
 }
 
 EntityRef Drawing::AddEntity(std::vector<EntityRef>& space, EntityKind kind) {

@@ -152,7 +152,7 @@ class Drawing {
 
     std::vector<EntityRef>& ActiveSpace() { return modelSpaceActive ? modelSpace : paperSpace; }
     EntityRef FindEntity(const std::u16string& handle) const;
-    // Removes the entity from its space and from every selection set.
+    // Removes the entity from its space; selection sets keep it, marked erased.
     void Erase(EntityData* entity);
 
     // Adds an entity with a fresh handle on the current layer, line type and colour.

@@ -243,6 +243,19 @@ TEST_F(SimHost, EntitiesAnswerOnlyForWhatTheyHave) {
     EXPECT_THROW(point->ObjectName(), HostError);
     EXPECT_TRUE(drawing().modelSpace.empty());
 
+    // An erased entity stays in the selection sets that hold it: the numbering of the others
+    // stays, and using it through the set is the host's error.
+    AddEntity(sim::EntityKind::Text);
+    AddEntity(sim::EntityKind::Text);
+    const auto set = document->SelectionSets()->Add(u"PICKED");
+    user->QueueSelection({drawing().modelSpace[0]->handle, drawing().modelSpace[1]->handle});
+    set->SelectOnScreen(Variant(), Variant());
+    ASSERT_EQ(set->Count(), 2);
+    set->Item(Variant(0))->Delete();
+    EXPECT_EQ(set->Count(), 2);
+    EXPECT_THROW(set->Item(Variant(0))->TextString(), HostError);
+    EXPECT_EQ(set->Item(Variant(1))->TextString(), u"text");
+
     struct TypeCode {
         sim::EntityKind kind;
         std::int32_t code;

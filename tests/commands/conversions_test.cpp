@@ -134,6 +134,29 @@ TEST_F(Conversions, NaskhTextsBecomeWindowsFontTexts) {
     EXPECT_EQ(style->generationFlag, 0);
 }
 
+// Splitting a multi-line text erases it; the selection set keeps its numbering, as the real
+// host's does, so the text picked after it is converted too.
+TEST_F(Conversions, EveryPickedMultiLineTextIsSplit) {
+    const sim::EntityRef first =
+        MText(NaskhGlyphs("خط اول") + u"\\P" + NaskhGlyphs("خط دوم"), {0, 0, 0}, 1);
+    const sim::EntityRef second = MText(NaskhGlyphs("سلام"), {0, 10, 0}, 1);
+    const sim::EntityRef third = MText(NaskhGlyphs("دو"), {0, 20, 0}, 1);
+    controls.SetText(Control::Edit3, u"Tahoma");
+    user->QueueSelection(Handles());
+    Click(Button12Click);
+    ASSERT_TRUE(platform.errors.empty()) << Narrow(platform.errors.front());
+    EXPECT_TRUE(first->erased);
+    EXPECT_TRUE(second->erased);
+    EXPECT_TRUE(third->erased);
+    std::vector<std::u16string> made;
+    for (const auto& e : drawing().modelSpace)
+        made.push_back(e->text);
+    EXPECT_EQ(made, (std::vector<std::u16string>{u"خط اول", u"خط دوم", u"سلام", u"دو"}));
+    // The erased entities are still in the set.
+    ASSERT_FALSE(drawing().selectionSets.empty());
+    EXPECT_EQ(drawing().selectionSets.back().entities.size(), 3u);
+}
+
 TEST_F(Conversions, Shiraz2TextsAndTheStyleWhenNothingIsPicked) {
     const sim::EntityRef shiraz = Text(WidenBytes(CodePage::Windows1256, "QR \xCB\x61\x69"));
     user->QueueSelection({shiraz->handle});

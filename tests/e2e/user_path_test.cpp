@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,32 +104,18 @@ void Drag(const QWidget* widget, QPointF from, QPointF to) {
              "--window", window, Number(b.x()), Number(b.y()), "mouseup", "1"});
 }
 
-// The X server's name of the key that types an ASCII character.
-QString KeyName(QChar c) {
-    static const QHash<QChar, QString> names = {
-        {' ', "space"}, {',', "comma"}, {'.', "period"}, {'@', "at"},       {'<', "less"},
-        {'-', "minus"}, {'+', "plus"},  {'/', "slash"},  {'"', "quotedbl"}, {'\n', "Return"},
-    };
-    return names.value(c, QString(c));
-}
-
 // Keys go where the X server's input focus is: the window is given the focus first. (Two calls:
 // chained after windowfocus, xdotool would send the keys to that window as synthetic events.)
-// ASCII is typed key by key, as a keyboard does: xdotool's "type" maps each character to a spare
-// key while it types it, and a program that reads the changed keyboard map meanwhile can miss
-// what the window manager sends next. The virtual X server's keyboard has no Persian letters:
-// text that is not ASCII goes through the top-level window instead, the same path the X
-// server's keys take inside the program.
+// The virtual X server's keyboard has no Persian letters, and xdotool's stand-in keys for them
+// race with the program's reading of the keyboard map: text that is not ASCII goes through the
+// top-level window instead, the same path the X server's keys take inside the program.
 void Type(const QWidget* window, const QString& text) {
     Xdotool({"windowfocus", "--sync", WindowOf(window)});
     bool ascii = true;
     for (const QChar c : text)
         ascii = ascii && c.unicode() < 0x80;
     if (ascii) {
-        QStringList keys = {"key", "--delay", "15"};
-        for (const QChar c : text)
-            keys << KeyName(c);
-        Xdotool(keys);
+        Xdotool({"type", "--delay", "15", text});
         return;
     }
     QWindow* target = window->window()->windowHandle();
@@ -167,7 +152,9 @@ void CloseAsTheWindowManagerDoes(xcb_window_t window) {
     message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    // A round trip before hanging up: the X server may drop what a client that has gone asked
+    // for last, and a window manager stays connected anyway.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     xcb_disconnect(connection);
 }
 void CloseAsTheWindowManagerDoes(const QWidget* window) {
@@ -616,12 +603,6 @@ TEST_F(Program, StartsWithADrawingItCannotOpenAndEndsWhenEveryWindowIsClosedDuri
     Keys(drawingWindow, {"p", "l", "Return"});
     CloseAsTheWindowManagerDoes(main.toUInt());
     CloseAsTheWindowManagerDoes(drawingWindow.toUInt());
-    // Now and then Qt's X11 backend lets a close request go unanswered when it comes on the heels
-    // of keyboard input; a user then closes the window again, and so does the test, once.
-    if (!RunUntil([&] { return navisaz.state() == QProcess::NotRunning; }, 3000)) {
-        RecordProperty("closedTwice", "the first close request went unanswered");
-        CloseAsTheWindowManagerDoes(drawingWindow.toUInt());
-    }
     ASSERT_TRUE(Ended()) << "the program goes on with no window left";
     EXPECT_EQ(navisaz.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(navisaz.exitCode(), 0);
