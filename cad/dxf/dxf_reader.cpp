@@ -244,6 +244,8 @@ class Reader {
                 drawing_->SetVariable(u"INSBASE",
                                       PointVariant({Number(value), Number(tags[i + 2]), 0}));
             }
+            if (name == "$TILEMODE")
+                drawing_->modelSpaceActive = Integer(value) != 0;  // 0: a layout is active
             if (name == "$CELTSCALE")
                 drawing_->SetVariable(u"CELTSCALE", Variant(Number(value)));
             if (name == "$LTSCALE")

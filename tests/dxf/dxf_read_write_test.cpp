@@ -145,6 +145,17 @@ TEST(DxfRead, StringsAreDecodedPerFile) {
     }
 }
 
+// A drawing saved with a layout active opens with paper space active.
+TEST(DxfRead, TheActiveSpaceFollowsTileMode) {
+    for (const auto& [tilemode, modelSpace] : {std::pair{"0", false}, std::pair{"1", true}}) {
+        std::string file = SmallR12("x");
+        file.replace(file.find("  9\r\n$DWGCODEPAGE"), 0,
+                     std::string("  9\r\n$TILEMODE\r\n 70\r\n") + tilemode + "\r\n");
+        EXPECT_EQ(dxf::ReadDxf(file)->modelSpaceActive, modelSpace) << tilemode;
+    }
+    EXPECT_TRUE(dxf::ReadDxf(SmallR12("x"))->modelSpaceActive);
+}
+
 TEST(DxfWrite, GlyphTextsSurviveAnEditInEveryEncoding) {
     // Naskh glyph codes widened as the host holds them, in a Windows-1256 and a UTF-8 file.
     const std::u16string glyphs =
