@@ -106,7 +106,7 @@ Json Report(RecordingPlatform& platform, sim::SimApplication& host, SurfaceContr
     }
     report["controls"] = values;
     const sim::Drawing& drawing = *host.ActiveDrawing();
-    report["entities"] = drawing.modelSpace.size() + drawing.paperSpace.size();
+    report["entities"] = dxf::EntityCount(drawing);
     if (!saved.empty())
         report["saved"] = saved;
     return report;
@@ -118,7 +118,7 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
         throw ScenarioError{"the scenario is a JSON object"};
     for (const auto& [key, value] : scenario.items()) {
         if (key != "drawing" && key != "decimalSeparator" && key != "steps" && key != "save" &&
-            key != "supportFolder") {
+            key != "supportFolder" && key != "host") {
             throw ScenarioError{"unknown scenario key \"" + key + "\""};
         }
     }
@@ -155,8 +155,19 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
                                  : fs::temp_directory_path() / "navisaz-run-support";
     fs::create_directories(support);
     host->supportFolders = {support.u16string()};
+    // The host as the program finds it: running (the default), busy in a command of its own
+    // that the user finishes after the first click, or not running at all.
+    const std::string hostState =
+        scenario.contains("host") ? Narrow(Text(scenario["host"], "host")) : "running";
+    if (hostState != "running" && hostState != "busy" && hostState != "none")
+        throw ScenarioError{"host: \"running\", \"busy\" or \"none\""};
+    if (hostState == "none" && (scenario.contains("drawing") || scenario.contains("save")))
+        throw ScenarioError{"host: with no host there is no drawing to open or save"};
+    if (hostState == "busy")
+        host->pendingCommand = sim::HostCommand::Polyline;
     RunningHosts hosts;
-    hosts.Register(HostProgId, host);
+    if (hostState != "none")
+        hosts.Register(HostProgId, host);
 
     MemoryControls controls;
     const CommandContext context{controls, platform, hosts};

@@ -1,5 +1,7 @@
 #include "cad/dxf/dxf_file.h"
 
+#include "cad/dxf/dxf_source.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +63,22 @@ fs::path WriteTemporary(const fs::path& target, const std::string& text) {
 }
 
 }  // namespace
+
+std::size_t EntityCount(const sim::Drawing& drawing) {
+    std::size_t count = drawing.modelSpace.size() + drawing.paperSpace.size();
+    const auto source = std::static_pointer_cast<const FileSource>(drawing.preserved);
+    if (!source)
+        return count;
+    for (const FileSource::Item& item : source->entities) {
+        if (item.entity)
+            continue;
+        const Tag first = source->file[item.begin];
+        const std::string_view type = TrimBlanks(first.value);
+        if (first.code == 0 && type != "VERTEX" && type != "SEQEND" && type != "ATTRIB")
+            ++count;
+    }
+    return count;
+}
 
 std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

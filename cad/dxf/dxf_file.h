@@ -3,7 +3,7 @@
 // Drawings as DXF files for the substitute host. What the host models (its entities, the text
 // styles, layers, line types and blocks, the header variables it uses) is read into a Drawing;
 // everything else is kept as the file had it and written back unchanged, so a drawing opened and
-// saved without edits is the same file apart from the handle seed.
+// saved without edits is the same file.
 
 #include <filesystem>
 #include <memory>
@@ -29,6 +29,10 @@ std::shared_ptr<sim::Drawing> OpenDxf(const std::filesystem::path& path);
 // previous file is kept as "name.bak". A failed save leaves the old file as it was and raises
 // DxfError saying why.
 void SaveDxf(const sim::Drawing& drawing, const std::filesystem::path& path);
+
+// The entities of the drawing, the host's and those of its file the host does not model (a
+// polyline with its vertices, an insert with its attributes, each counted once).
+std::size_t EntityCount(const sim::Drawing& drawing);
 
 // The file a block insert by file name reads: the file itself, or for a ".dwg" path that does
 // not exist, the ".dxf" of the same name beside it (no DWG reader is available here).

@@ -82,6 +82,26 @@ void SimApplication::WriteLine(const std::u16string& line) {
     history.push_back(line);
 }
 
+PointAnswer SimApplication::AskPoint(const std::u16string& prompt,
+                                     const std::optional<Point3>& base) {
+    if (!prompt.empty())
+        WriteLine(prompt);
+    return user_->GetPoint(prompt, base);
+}
+
+SelectionAnswer SimApplication::AskSelection(const std::u16string& prompt, const Drawing& drawing,
+                                             const EntityFilter& accepts) {
+    if (!prompt.empty())
+        WriteLine(prompt);
+    return user_->SelectOnScreen(prompt, drawing, accepts);
+}
+
+TypedAnswer SimApplication::AskInput(const std::u16string& prompt) {
+    if (!prompt.empty())
+        WriteLine(prompt);
+    return user_->GetInput(prompt);
+}
+
 bool SimApplication::Busy() const {
     return pendingCommand != HostCommand::None || commandLine_->InCommand();
 }
@@ -105,7 +125,7 @@ void SimApplication::RunPendingCommand() {
         for (;;) {
             const std::optional<Point3> base =
                 vertices.empty() ? std::nullopt : std::optional<Point3>(vertices.back());
-            const PointAnswer answer = User().GetPoint(
+            const PointAnswer answer = AskPoint(
                 vertices.empty() ? u"Specify start point: " : u"Specify next point: ", base);
             if (answer.kind != PointAnswer::Kind::Point)
                 break;
@@ -121,8 +141,7 @@ void SimApplication::RunPendingCommand() {
         const EntityFilter closedOutline = [](const EntityData& e) {
             return Boundary(e).has_value();
         };
-        const SelectionAnswer answer =
-            User().SelectOnScreen(u"Select objects: ", drawing, closedOutline);
+        const SelectionAnswer answer = AskSelection(u"Select objects: ", drawing, closedOutline);
         std::vector<std::vector<Point3>> loops;
         for (const std::u16string& handle :
              answer.cancelled ? std::vector<std::u16string>{} : answer.handles) {
@@ -144,7 +163,7 @@ void SimApplication::RunPendingCommand() {
     }
     // A command left waiting for answers: the user types them until it ends or is cancelled.
     while (commandLine_->InCommand()) {
-        const TypedAnswer answer = User().GetInput(u"");
+        const TypedAnswer answer = AskInput(u"");
         switch (answer.kind) {
             case TypedAnswer::Kind::Cancel:
                 commandLine_->Cancel();

@@ -43,6 +43,12 @@ class SimApplication : public AcadApplication {
     void Activate(std::size_t index);
 
     Operator& User() const { return *user_; }
+    // The user's answer to a question; the question's prompt goes into the history first, as the
+    // host's command line shows it.
+    PointAnswer AskPoint(const std::u16string& prompt, const std::optional<Point3>& base);
+    SelectionAnswer AskSelection(const std::u16string& prompt, const Drawing& drawing,
+                                 const EntityFilter& accepts);
+    TypedAnswer AskInput(const std::u16string& prompt);
     void SetUser(std::shared_ptr<Operator> user) { user_ = std::move(user); }
 
     std::vector<std::u16string> supportFolders;  // the support file search path

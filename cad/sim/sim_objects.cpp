@@ -506,7 +506,7 @@ class SimUtility : public AcadUtility, SimObject {
             base = PointFromVariant(basePoint);
         const std::u16string text = prompt.IsEmpty() ? u"" : prompt.ToString();
         ConsumeInputRules();
-        const PointAnswer answer = host.User().GetPoint(text, base);
+        const PointAnswer answer = host.AskPoint(text, base);
         switch (answer.kind) {
             case PointAnswer::Kind::Point:
                 return PointVariant(answer.point);
@@ -527,7 +527,7 @@ class SimUtility : public AcadUtility, SimObject {
         const std::u16string text = prompt.IsEmpty() ? u"" : prompt.ToString();
         const std::int32_t bits = ConsumeInputRules();
         for (;;) {
-            const TypedAnswer answer = host.User().GetInput(text);
+            const TypedAnswer answer = host.AskInput(text);
             switch (answer.kind) {
                 case TypedAnswer::Kind::Integer:
                     return answer.integer;
@@ -617,8 +617,7 @@ class SimSelectionSet : public AcadSelectionSet, SimObject {
         SelectionSetData& set = Set();
         const EntityFilter accepts = FilterFrom(filterType, filterData);
         Drawing& drawing = Data();
-        const SelectionAnswer answer =
-            host_->User().SelectOnScreen(u"Select objects: ", drawing, accepts);
+        const SelectionAnswer answer = host_->AskSelection(u"Select objects: ", drawing, accepts);
         if (answer.cancelled)
             throw HostError(UserCancelled);
         // Picks count only for entities of the active space that pass the filter, each once.

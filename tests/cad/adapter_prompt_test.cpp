@@ -24,11 +24,10 @@ TEST_F(AdapterPrompting, GetPointWithAndWithoutBasePoint) {
     struct Case {
         bool promptFirst;
         std::optional<Point3> base;
-        bool promptOnCommandLine;
     };
     const Case cases[] = {
-        {false, Point3{1, 2, 3}, false},
-        {true, std::nullopt, true},
+        {false, Point3{1, 2, 3}},
+        {true, std::nullopt},
     };
     for (const Case& c : cases) {
         user->pickBases.clear();
@@ -40,9 +39,8 @@ TEST_F(AdapterPrompting, GetPointWithAndWithoutBasePoint) {
         EXPECT_EQ(p.y, 20.25L);
         ASSERT_EQ(user->pickBases.size(), 1u);
         EXPECT_EQ(user->pickBases[0], c.base);
-        const bool prompted =
-            std::find(host->history.begin(), host->history.end(), u"prompt") != host->history.end();
-        EXPECT_EQ(prompted, c.promptOnCommandLine);
+        // Either way the host's command line shows the prompt once.
+        EXPECT_EQ(std::count(host->history.begin(), host->history.end(), u"prompt"), 1);
     }
     // The host comes to the front for every pick; the program's window is not brought back.
     EXPECT_EQ(platform.events,

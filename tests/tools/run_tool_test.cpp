@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cad/cadole.h"
 #include "cad/dxf/dxf_file.h"
 #include "cad/names.h"
 
@@ -147,6 +148,61 @@ TEST_F(Runner, TheHostsOwnCommandsAreAnsweredByTheScenario) {
     ASSERT_EQ(result.status, 0) << result.err;
     const Json report = Json::parse(result.out);
     EXPECT_EQ(report["errors"].size(), 1u);
+}
+
+// The host as the program may find it: not running, or busy in a command of its own.
+TEST_F(Runner, TheHostCanBeAbsentOrBusy) {
+    const struct {
+        const char* host;
+        const char16_t* message;
+    } cases[] = {{"none", HostNotFoundMessage}, {"busy", HostBusyMessage}};
+    for (const auto& c : cases) {
+        const Json scenario = {
+            {"host", c.host},
+            {"steps", {{{"set", "Memo1"}, {"text", "سلام"}}, {{"click", "Button3"}}}}};
+        const RunResult result = Run(scenario.dump());
+        ASSERT_EQ(result.status, 0) << result.err;
+        const Json report = Json::parse(result.out);
+        ASSERT_FALSE(report["messages"].empty()) << c.host;
+        EXPECT_EQ(report["messages"][0], Narrow(c.message)) << c.host;
+        EXPECT_EQ(report["entities"], 0) << c.host;
+    }
+    const RunResult bad = Run(R"({"host": "asleep"})");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("host: "), std::string::npos) << bad.err;
+}
+
+// The report's history holds every prompt the host showed, and its entity count every entity of
+// the drawing, those the host does not model too.
+TEST_F(Runner, TheReportHoldsEveryPromptAndEveryEntity) {
+    const fs::path drawing = folder / "arcs.dxf";
+    std::ofstream(drawing, std::ios::binary)
+        << "  0\nSECTION\n  2\nENTITIES\n"
+           "  0\nARC\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n 51\n90\n"
+           "  0\nPOLYLINE\n  8\n0\n 66\n1\n  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n"
+           "  0\nSEQEND\n  8\n0\n"
+           "  0\nPOINT\n  8\n0\n 10\n5\n 20\n5\n 30\n0\n"
+           "  0\nENDSEC\n  0\nEOF\n";
+    const Json scenario = {{"drawing", "arcs.dxf"},
+                           {"steps",
+                            {{{"set", "Memo1"}, {"text", "سلام"}},
+                             {{"answer", {{"point", {1, 2}}}}},
+                             {{"click", "Button3"}},
+                             {{"answer", {{"select", Json::array()}}}},
+                             {{"click", "Button12"}}}}};
+    const RunResult result = Run(scenario.dump());
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Json report = Json::parse(result.out);
+    EXPECT_EQ(report["entities"], 4);  // the arc, the polyline, the point and the new text
+    const auto shown = [&](const std::u16string& prompt) {
+        for (const Json& line : report["history"]) {
+            if (line == Narrow(prompt))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(shown(PointPrompt)) << report["history"].dump();
+    EXPECT_TRUE(shown(u"Select objects: ")) << report["history"].dump();
 }
 
 }  // namespace
