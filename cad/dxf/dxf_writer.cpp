@@ -103,8 +103,8 @@ bool FileValueStays(EntityKind kind, int code) {
             return code == 30 || code == 71 || code == 72 || code == 73 || code == 75 ||
                    code == 77 || code == 78 || code == 92 || code == 97 || code == 98 ||
                    code == 210 || code == 220 || code == 230;
-        case EntityKind::Leader:
-            return code != 10 && code != 20 && code != 30 && code != 76;
+        case EntityKind::Leader:  // dimension style, arrow, path, hook line, text size
+            return code == 3 || (code >= 71 && code <= 75) || code == 40 || code == 41;
         default:
             return false;
     }
@@ -495,13 +495,24 @@ class Writer {
     // extrusion, true colour, transparency...) follow the same model tag they followed in the file.
     void WriteMerged(TagWriter& out, EntityKind kind, const Body& body, const Kept& keep) const {
         const TagFile& tags = source_->file;
+        // What the model covers: a hatch's tags end with its seed point count (98); the seed
+        // points after it are the file's own.
+        std::size_t modelEnd = keep.body.size();
+        if (kind == EntityKind::Hatch) {
+            for (std::size_t k = 0; k < keep.body.size(); ++k) {
+                if (tags[keep.body[k]].code == 98) {
+                    modelEnd = k + 1;
+                    break;
+                }
+            }
+        }
         // A list of vertices interleaved with values of their own (bulges) is merged only when
         // the vertices are as many as read; otherwise the entity is written from its model.
         if (HasVertexLists(kind)) {
             const auto vertices = [](auto first, auto last, auto codeOf) {
                 return std::count_if(first, last, [&](const auto& t) { return codeOf(t) == 10; });
             };
-            const auto read = vertices(keep.body.begin(), keep.body.end(),
+            const auto read = vertices(keep.body.begin(), keep.body.begin() + modelEnd,
                                        [&](std::size_t i) { return tags[i].code; });
             const auto written =
                 vertices(body.begin(), body.end(), [](const auto& t) { return t.first; });
@@ -516,9 +527,10 @@ class Writer {
         std::vector<std::optional<std::string_view>> fileValue(body.size());
         std::map<int, std::size_t> next;  // per code, where the search for the next match starts
         std::size_t slot = 0;
-        for (const std::size_t i : keep.body) {
+        for (std::size_t k = 0; k < keep.body.size(); ++k) {
+            const std::size_t i = keep.body[k];
             const Tag t = tags[i];
-            if (!Modelled(kind, t.code)) {
+            if (k >= modelEnd || !Modelled(kind, t.code)) {
                 slots[slot].push_back(i);
                 continue;
             }

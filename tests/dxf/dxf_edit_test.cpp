@@ -45,6 +45,8 @@ msp.add_circle((3, 3), 1, dxfattribs={**common, 'thickness': 1})
 hatch = msp.add_hatch(color=2, dxfattribs={'transparency': 0x02000040})
 hatch.set_pattern_fill('ANSI31', scale=2)
 hatch.paths.add_polyline_path([(0, 0, 0.5), (4, 0, 0), (4, 4, 0)], is_closed=True)
+hatch.set_seed_points([(1, 1), (2, 1)])
+msp.add_leader([(0, 0), (5, 5), (10, 5)], dxfattribs={**common, 'hookline_direction': 1})
 for e in msp:
     e.set_xdata('NAVTEST', [(1000, 'kept ' + e.dxftype())])
 doc.appids.add('NAVTEST')
@@ -93,7 +95,7 @@ TEST(DxfEdits, AnEditChangesOnlyTheEditedProperty) {
     const auto made = RunPython(folder.path(), RichDrawing);
     ASSERT_EQ(made.status, 0) << made.output;
     auto drawing = dxf::OpenDxf(folder / "rich.dxf");
-    ASSERT_EQ(drawing->modelSpace.size(), 8u);
+    ASSERT_EQ(drawing->modelSpace.size(), 9u);
     for (const sim::EntityRef& e : drawing->modelSpace) {
         e->layer = u"EDITED";
         if (e->kind == sim::EntityKind::Text || e->kind == sim::EntityKind::MText)
@@ -103,7 +105,7 @@ TEST(DxfEdits, AnEditChangesOnlyTheEditedProperty) {
     const auto compared = RunPython(folder.path(), CompareDrawings);
     ASSERT_EQ(compared.status, 0) << compared.output;
     EXPECT_NE(compared.output.find("audit as before"), std::string::npos) << compared.output;
-    EXPECT_NE(compared.output.find("count 8 8"), std::string::npos) << compared.output;
+    EXPECT_NE(compared.output.find("count 9 9"), std::string::npos) << compared.output;
     std::string unexpected;
     std::istringstream lines(compared.output);
     for (std::string line; std::getline(lines, line);) {
@@ -117,7 +119,7 @@ TEST(DxfEdits, AnEditChangesOnlyTheEditedProperty) {
     }
     EXPECT_EQ(unexpected, "");
     for (const char* kind :
-         {"TEXT", "MTEXT", "INSERT", "LWPOLYLINE", "POINT", "LINE", "CIRCLE", "HATCH"}) {
+         {"TEXT", "MTEXT", "INSERT", "LWPOLYLINE", "POINT", "LINE", "CIRCLE", "HATCH", "LEADER"}) {
         EXPECT_NE(compared.output.find(std::string("DIFF ") + kind + " layer"), std::string::npos)
             << kind << " was not edited:\n"
             << compared.output;
