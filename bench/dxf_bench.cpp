@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <string>
 
 #include "big_drawing.h"
 #include "cad/dxf/dxf_file.h"
@@ -55,18 +56,21 @@ double SecondsFor(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Peak resident memory, in bytes, of a fresh process that opens and saves the drawing.
+// Peak resident memory, in bytes, of a fresh process that opens and saves the drawing: this
+// program started anew, so that nothing of this process (the drawing it generated) counts.
 long PeakMemoryOfOpenAndSave() {
     const pid_t child = ::fork();
     if (child == 0) {
-        const auto drawing = dxf::OpenDxf(BigDrawing());
-        dxf::SaveDxf(*drawing, Folder() / "saved-child.dxf");
-        ::_exit(0);
+        const std::string file = BigDrawing().string();
+        ::execl("/proc/self/exe", "navisaz_dxf_bench", "--open-and-save", file.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
     rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
+    ::wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
     return usage.ru_maxrss * 1024L;
 }
 
@@ -75,6 +79,12 @@ long PeakMemoryOfOpenAndSave() {
 
 int main(int argc, char** argv) {
     using namespace navisaz::bench;
+    if (argc == 3 && std::string(argv[1]) == "--open-and-save") {
+        const fs::path file = argv[2];
+        const auto drawing = navisaz::dxf::OpenDxf(file);
+        navisaz::dxf::SaveDxf(*drawing, file.parent_path() / "saved-child.dxf");
+        return 0;
+    }
     const fs::path source = BigDrawing();
     // Memory first, before this process has touched anything else.
     const long peak = PeakMemoryOfOpenAndSave();
@@ -95,7 +105,7 @@ int main(int argc, char** argv) {
     std::printf("\n%d entities, %.1f MB\n", EntityCount, size / 1e6);
     std::printf("open and save: Navisaz %.3f s, ezdxf %.3f s%s: %.1f times as fast (target 20)\n",
                 ours, ezdxf, status == 0 ? "" : " (ezdxf FAILED)", ezdxf / ours);
-    std::printf("peak memory of open and save: %.1f MB, %.2f times the file (target under 10)\n",
+    std::printf("peak memory of open and save: %.1f MB, %.2f times the file (target under 3)\n",
                 static_cast<double>(peak) / 1e6, static_cast<double>(peak) / size);
     fs::remove_all(Folder());
     return 0;

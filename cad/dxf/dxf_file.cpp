@@ -24,25 +24,36 @@ namespace {
     throw DxfError(0, "cannot save " + path.string() + ": " + why);
 }
 
-// Writes all of text to a new file beside target and flushes it to the disk; returns its path.
-fs::path WriteTemporary(const fs::path& target, const std::string& text) {
+// Writes the drawing to a new file beside target and flushes it to the disk; returns its path.
+// Nothing is left behind when writing fails.
+fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
     std::string pattern =
         (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         SaveFailed(target, std::strerror(errno));
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const std::string why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(pattern.c_str());
-            SaveFailed(target, why);
+    std::string failure;
+    const auto write = [&](std::string_view text) {
+        std::size_t written = 0;
+        while (failure.empty() && written < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+            if (n < 0 && errno != EINTR)
+                failure = std::strerror(errno);
+            if (n > 0)
+                written += static_cast<std::size_t>(n);
         }
-        written += static_cast<std::size_t>(n);
+    };
+    try {
+        WriteDxf(drawing, write);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        throw;
+    }
+    if (!failure.empty()) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        SaveFailed(target, failure);
     }
     // The saved file gets the permissions the old one had, or those of any new file.
     struct stat old {};
@@ -85,11 +96,23 @@ std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path) {
     if (!file) {
         throw DxfError(0, "cannot open " + path.string() + ": " + std::strerror(errno));
     }
-    std::stringstream bytes;
-    bytes << file.rdbuf();
+    std::error_code noSize;
+    if (fs::is_directory(path, noSize))
+        throw DxfError(0, "cannot open " + path.string() + ": it is a folder, not a file");
+    // Read in one piece, into a string of the file's size: no second copy of a large file.
+    std::string bytes;
+    if (const auto size = fs::file_size(path, noSize); !noSize)
+        bytes.resize(size);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    if (file.peek() != std::char_traits<char>::eof()) {  // the file grew meanwhile
+        std::stringstream rest;
+        rest << file.rdbuf();
+        bytes += rest.str();
+    }
     std::shared_ptr<sim::Drawing> drawing;
     try {
-        drawing = ReadDxf(std::move(bytes).str());
+        drawing = ReadDxf(std::move(bytes));
     } catch (const DxfError& error) {
         throw DxfError(path.filename().string(), error.line(), error.reason());
     }
@@ -99,8 +122,7 @@ std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path) {
 }
 
 void SaveDxf(const sim::Drawing& drawing, const fs::path& path) {
-    const std::string text = WriteDxf(drawing);
-    const fs::path temporary = WriteTemporary(path, text);
+    const fs::path temporary = WriteTemporary(path, drawing);
     std::error_code error;
     if (fs::exists(path, error)) {
         fs::path backup = path;

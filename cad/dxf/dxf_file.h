@@ -6,6 +6,7 @@
 // saved without edits is the same file.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,8 +22,10 @@ bool KnownVersion(const std::string& acadVersion);
 // Reads DXF text into a drawing. Raises DxfError naming the line or the reason; nothing is
 // half-read.
 std::shared_ptr<sim::Drawing> ReadDxf(std::string bytes);
-// The drawing as DXF text, in the version and encoding it was read in.
+// The drawing as DXF text, in the version and encoding it was read in: whole, or piece by piece
+// (what did not change is handed over from the file read, without a copy).
 std::string WriteDxf(const sim::Drawing& drawing);
+void WriteDxf(const sim::Drawing& drawing, const std::function<void(std::string_view)>& take);
 
 std::shared_ptr<sim::Drawing> OpenDxf(const std::filesystem::path& path);
 // Writes a temporary file beside the target, flushes it and renames it over the target; the

@@ -145,9 +145,8 @@ class Writer {
         subclasses_ = source_->version >= FirstSubclassVersion;
     }
 
-    std::string Write() {
+    TagWriter Write() {
         const TagFile& file = source_->file;
-        out_.Reserve(file.bytes->size() + 4096);
         out_.Raw(file.prefix);
         // Everything that hands out handles comes first, so that the header's seed passes them.
         Edits edits;
@@ -155,10 +154,9 @@ class Writer {
         TableAndBlockAdditions(edits);
         TagWriter entities(file.lineEnding);
         WriteEntities(entities);
-        edits.replacements[source_->entitiesBegin] = {source_->entitiesEnd, entities.Take()};
         HeaderChanges(edits);
         // The file as it was, with the edits laid in by position.
-        std::set<std::size_t> stops;
+        std::set<std::size_t> stops = {source_->entitiesBegin};
         for (const auto& [at, text] : edits.inserts)
             stops.insert(at);
         for (const auto& [at, change] : edits.replacements)
@@ -171,14 +169,17 @@ class Writer {
             copied = at;
             if (const auto add = edits.inserts.find(at); add != edits.inserts.end())
                 out_.Raw(add->second);
-            if (const auto change = edits.replacements.find(at);
-                change != edits.replacements.end()) {
+            if (at == source_->entitiesBegin) {
+                out_.Append(std::move(entities));
+                copied = source_->entitiesEnd;
+            } else if (const auto change = edits.replacements.find(at);
+                       change != edits.replacements.end()) {
                 out_.Raw(change->second.second);
                 copied = change->second.first;
             }
         }
         out_.Copy(file, copied, file.size());
-        return out_.Take();
+        return std::move(out_);
     }
 
   private:
@@ -910,13 +911,25 @@ class Writer {
 
 }  // namespace
 
-std::string WriteDxf(const sim::Drawing& drawing) {
+namespace {
+
+TagWriter Written(const sim::Drawing& drawing) {
     auto source = std::static_pointer_cast<const FileSource>(drawing.preserved);
     if (!source) {
         // A drawing that never was a file: written into a new R2018 drawing.
         source = NewDrawingSource();
     }
     return Writer(drawing, source).Write();
+}
+
+}  // namespace
+
+std::string WriteDxf(const sim::Drawing& drawing) {
+    return Written(drawing).Take();
+}
+
+void WriteDxf(const sim::Drawing& drawing, const std::function<void(std::string_view)>& take) {
+    Written(drawing).ForEachPiece(take);
 }
 
 }  // namespace navisaz::dxf

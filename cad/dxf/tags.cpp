@@ -112,11 +112,11 @@ void TagWriter::Add(int code, std::string_view value) {
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, code);
     const std::size_t length = static_cast<std::size_t>(end - digits);
     if (length < 3)
-        out_.append(3 - length, ' ');
-    out_.append(digits, length);
-    out_ += lineEnding_;
-    out_ += value;
-    out_ += lineEnding_;
+        buffer_.append(3 - length, ' ');
+    buffer_.append(digits, length);
+    buffer_ += lineEnding_;
+    buffer_ += value;
+    buffer_ += lineEnding_;
     (void)error;
 }
 
@@ -125,10 +125,10 @@ void TagWriter::Add(const Tag& tag) {
         Add(tag.code, tag.value);
         return;
     }
-    out_ += tag.codeText;
-    out_ += lineEnding_;
-    out_ += tag.value;
-    out_ += lineEnding_;
+    buffer_ += tag.codeText;
+    buffer_ += lineEnding_;
+    buffer_ += tag.value;
+    buffer_ += lineEnding_;
 }
 
 void TagWriter::Copy(const TagFile& file, std::size_t begin, std::size_t end) {
@@ -137,7 +137,52 @@ void TagWriter::Copy(const TagFile& file, std::size_t begin, std::size_t end) {
     const char* start = file.bytes->data() + file.stored[begin].codeOffset;
     const char* stop = end < file.size() ? file.bytes->data() + file.stored[end].codeOffset
                                          : file.bytes->data() + file.bytes->size();
-    out_.append(start, static_cast<std::size_t>(stop - start));
+    Flush();
+    if (kept_.empty() || kept_.back() != file.bytes)
+        kept_.push_back(file.bytes);
+    // Ranges that follow each other in the file become one piece.
+    if (!pieces_.empty() && pieces_.back().isView &&
+        pieces_.back().view.data() + pieces_.back().view.size() == start) {
+        Piece& last = pieces_.back();
+        last.view = std::string_view(last.view.data(), last.view.size() + (stop - start));
+        return;
+    }
+    pieces_.push_back({{}, std::string_view(start, static_cast<std::size_t>(stop - start)), true});
+}
+
+void TagWriter::Flush() {
+    if (buffer_.empty())
+        return;
+    pieces_.push_back({std::move(buffer_), {}, false});
+    buffer_.clear();
+}
+
+void TagWriter::Append(TagWriter&& other) {
+    Flush();
+    other.Flush();
+    for (Piece& piece : other.pieces_)
+        pieces_.push_back(std::move(piece));
+    other.pieces_.clear();
+    kept_.insert(kept_.end(), other.kept_.begin(), other.kept_.end());
+}
+
+void TagWriter::ForEachPiece(const std::function<void(std::string_view)>& take) const {
+    for (const Piece& piece : pieces_)
+        take(piece.isView ? piece.view : std::string_view(piece.owned));
+    if (!buffer_.empty())
+        take(buffer_);
+}
+
+std::string TagWriter::Take() {
+    std::size_t size = buffer_.size();
+    for (const Piece& piece : pieces_)
+        size += piece.isView ? piece.view.size() : piece.owned.size();
+    std::string text;
+    text.reserve(size);
+    ForEachPiece([&text](std::string_view piece) { text += piece; });
+    pieces_.clear();
+    buffer_.clear();
+    return text;
 }
 
 }  // namespace navisaz::dxf

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,7 +64,9 @@ struct TagFile {
 // a number or out of range, and a code without its value.
 TagFile ReadTags(std::string bytes);
 
-// Builds DXF text: new tags, and ranges of read tags copied as their original bytes.
+// Builds DXF text: new tags, and ranges of read tags as their original bytes. The ranges are
+// not copied: the text is a list of pieces, the file's bytes referred to where they stay, so that
+// writing a large drawing back costs memory only for what changed.
 class TagWriter {
   public:
     explicit TagWriter(std::string lineEnding) : lineEnding_(std::move(lineEnding)) {}
@@ -71,21 +74,29 @@ class TagWriter {
     void Add(int code, std::string_view value);
     // A read tag with its own code line.
     void Add(const Tag& tag);
-    // Tags [begin, end) of the file as they were, line endings and all; end == size also copies
-    // whatever followed the last tag.
+    // Tags [begin, end) of the file as they were, line endings and all; end == size also takes
+    // whatever followed the last tag. The writer keeps the file's bytes alive.
     void Copy(const TagFile& file, std::size_t begin, std::size_t end);
-    void Raw(std::string_view text) { out_ += text; }
-    void Reserve(std::size_t size) { out_.reserve(size); }
-    std::size_t Size() const { return out_.size(); }
-    // Replaces length bytes at position with text (a value written before it was known).
-    void Replace(std::size_t position, std::size_t length, std::string_view text) {
-        out_.replace(position, length, text);
-    }
-    std::string Take() { return std::move(out_); }
+    void Raw(std::string_view text) { buffer_ += text; }
+    // Everything another writer holds, after what this one holds.
+    void Append(TagWriter&& other);
+    bool Empty() const { return pieces_.empty() && buffer_.empty(); }
+    // The text in pieces, in order; or all of it as one string.
+    void ForEachPiece(const std::function<void(std::string_view)>& take) const;
+    std::string Take();
 
   private:
+    struct Piece {
+        std::string owned;
+        std::string_view view;  // the file's bytes, when owned is not used
+        bool isView = false;
+    };
+    void Flush();
+
     std::string lineEnding_;
-    std::string out_;
+    std::vector<Piece> pieces_;
+    std::string buffer_;                                    // new text not yet made a piece
+    std::vector<std::shared_ptr<const std::string>> kept_;  // the files the views are in
 };
 
 }  // namespace navisaz::dxf

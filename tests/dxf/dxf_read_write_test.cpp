@@ -115,6 +115,14 @@ TEST(DxfRead, AnOpenedFileErrorNamesTheFileAndTheLineOnce) {
             EXPECT_EQ(message.find("line", message.find("line") + 1), std::string::npos) << message;
         }
     }
+    // A folder is no drawing, and the message says so.
+    try {
+        dxf::OpenDxf(folder.path());
+        ADD_FAILURE() << "a folder was opened";
+    } catch (const dxf::DxfError& error) {
+        EXPECT_NE(std::string(error.what()).find("it is a folder"), std::string::npos)
+            << error.what();
+    }
 }
 
 TEST(DxfRead, StringsAreDecodedPerFile) {
