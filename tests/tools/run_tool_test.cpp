@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -203,6 +204,56 @@ TEST_F(Runner, TheReportHoldsEveryPromptAndEveryEntity) {
     };
     EXPECT_TRUE(shown(PointPrompt)) << report["history"].dump();
     EXPECT_TRUE(shown(u"Select objects: ")) << report["history"].dump();
+}
+
+// The Naskh writer on drawings in the shapes other programs write: 150 lines written and saved,
+// and ezdxf reads them all in the new style, with nothing repaired that the original did not need.
+TEST_F(Runner, TheNaskhWriterWritesIntoFilesOfOtherPrograms) {
+    const fs::path fixtures = fs::path(NAVISAZ_SOURCE_DIR) / "tests" / "dxf" / "fixtures";
+    std::string memo;
+    for (int line = 1; line <= 150; ++line)
+        memo += "خط " + std::to_string(line) + "\n";
+    for (const char* name : {"dxfrw_comments.dxf", "entities_only.dxf", "r12_dimstyle_only.dxf"}) {
+        SCOPED_TRACE(name);
+        fs::copy_file(fixtures / name, folder / name, fs::copy_options::overwrite_existing);
+        const Json scenario = {{"drawing", name},
+                               {"steps",
+                                {{{"set", "Memo1"}, {"text", memo}},
+                                 {{"set", "ETextHt"}, {"text", "2.5"}},
+                                 {{"answer", {{"point", {100, 500}}}}},
+                                 {{"click", "Button3"}}}},
+                               {"save", "saved.dxf"}};
+        const RunResult result = Run(scenario.dump());
+        ASSERT_EQ(result.status, 0) << result.err;
+        const Json report = Json::parse(result.out);
+        EXPECT_TRUE(report["errors"].empty()) << report.dump();
+        std::ofstream(folder / "check.py")
+            << std::string(
+                   "import ezdxf\n"
+                   "before = ezdxf.readfile('") +
+                   name +
+                   "')\n"
+                   "after = ezdxf.readfile('saved.dxf')\n"
+                   "fixes = len(before.audit().fixes), len(after.audit().fixes)\n"
+                   "texts = [e for e in after.modelspace() if e.dxftype() == 'TEXT']\n"
+                   "style = after.header.get('$TEXTSTYLE')\n"
+                   "print('texts', len(texts), 'in', {t.dxf.style for t in texts})\n"
+                   "print('farsi', after.styles.get('farsi').dxf.font)\n"
+                   "print('current style listed', after.styles.has_entry(style))\n"
+                   "print('fixes', 'as before' if fixes[0] == fixes[1] else fixes)\n";
+        const std::string command = "cd " + folder.string() + " && /usr/bin/python3 check.py 2>&1";
+        std::string output;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+                output.append(buffer, n);
+            ::pclose(pipe);
+        }
+        EXPECT_NE(output.find("texts 150 in {'farsi'}"), std::string::npos) << output;
+        EXPECT_NE(output.find("farsi naskhd.shx"), std::string::npos) << output;
+        EXPECT_NE(output.find("current style listed True"), std::string::npos) << output;
+        EXPECT_NE(output.find("fixes as before"), std::string::npos) << output;
+    }
 }
 
 }  // namespace
