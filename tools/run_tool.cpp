@@ -1,6 +1,7 @@
 #include "tools/run_tool.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -60,7 +61,10 @@ void QueueAnswer(sim::ScriptedOperator& user, const Json& answer, const std::str
         throw ScenarioError{where +
                             ": an answer is one of point, select, text, integer, esc, enter"};
     }
-    const auto& [kind, value] = *answer.items().begin();
+    // The answer's one member, held while it is read (items() is a temporary view).
+    const auto member = answer.begin();
+    const std::string kind = member.key();
+    const Json& value = member.value();
     if (kind == "point") {
         if (!value.is_array() || value.size() < 2 || value.size() > 3) {
             throw ScenarioError{where + ": a point is [x, y] or [x, y, z]"};
@@ -85,6 +89,12 @@ void QueueAnswer(sim::ScriptedOperator& user, const Json& answer, const std::str
     if (kind == "integer") {
         if (!value.is_number_integer())
             throw ScenarioError{where + ": integer takes a whole number"};
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<std::uint64_t>() <= INT32_MAX
+                              : value.get<std::int64_t>() >= INT32_MIN &&
+                                    value.get<std::int64_t>() <= INT32_MAX;
+        if (!fits)
+            throw ScenarioError{where + ": integer " + value.dump() + " is out of range"};
         return user.QueueInteger(value.get<std::int32_t>());
     }
     throw ScenarioError{where + ": unknown answer \"" + kind + "\""};
@@ -235,7 +245,7 @@ int RunScenarioTool(int argc, const char* const* argv, std::ostream& out, std::o
         Json scenario;
         try {
             scenario = Json::parse(file);
-        } catch (const Json::parse_error& error) {
+        } catch (const Json::exception& error) {  // malformed, or a number beyond a double
             throw ScenarioError{scenarioPath + ": not valid JSON: " + error.what()};
         }
         // The support tree lies beside the program.

@@ -262,11 +262,16 @@ struct SetVariableCommand : Command {
 };
 
 // The position of the parenthesis that closes the one at open (parentheses inside strings do not
-// count), or the text's length when none does.
+// count; a backslash in a string takes the character after it, as when the expression is split),
+// or the text's length when none does.
 std::size_t MatchingParenthesis(std::u16string_view text, std::size_t open) {
     int depth = 0;
     bool inString = false;
     for (std::size_t i = open; i < text.size(); ++i) {
+        if (inString && text[i] == u'\\') {
+            ++i;
+            continue;
+        }
         if (text[i] == u'"')
             inString = !inString;
         if (inString)
@@ -311,9 +316,10 @@ std::vector<LispElement> LispElements(std::u16string_view expression) {
             elements.push_back(
                 {LispElement::Kind::List, std::u16string(inner.substr(start, i - start))});
         } else {
-            const std::size_t start = i;
-            while (i < inner.size() && inner[i] != u' ' && inner[i] != u'(' && inner[i] != u')' &&
-                   inner[i] != u'"') {
+            // An atom; a stray ")" is one of its own, so that the split always moves on.
+            const std::size_t start = i++;
+            while (c != u')' && i < inner.size() && inner[i] != u' ' && inner[i] != u'(' &&
+                   inner[i] != u')' && inner[i] != u'"') {
                 ++i;
             }
             elements.push_back(

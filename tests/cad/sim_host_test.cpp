@@ -92,6 +92,16 @@ TEST_F(SimHost, CommandLineRecordsVerbatimAndDoesWhatTheMacrosSay) {
     EXPECT_FALSE(host->Busy());
 }
 
+// Lisp-looking lines with escaped quotes and stray parentheses come back at once, whatever
+// they hold (one of them once kept the command line splitting forever).
+TEST_F(SimHost, TheCommandLineReturnsOnAnyLispLine) {
+    for (const char16_t* line : {u"(a \"\\\"\" ) \")\r", u"())\r", u"(\")\r", u"(a ) ) )\r",
+                                 u"(\"\\\")\r", u"(setvar \"x\" ))\r", u"((((\r"}) {
+        document->SendCommand(line);
+        EXPECT_FALSE(host->Busy()) << Narrow(line);
+    }
+}
+
 TEST_F(SimHost, LinetypesLoadFromFilesOnTheSupportPath) {
     WriteSupportFile("acad.lin", SampleLin);
     document->SendCommand(u"-lt s BORDER\r\r");

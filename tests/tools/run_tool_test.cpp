@@ -126,6 +126,9 @@ TEST_F(Runner, BadScenariosStopWithStatusTwo) {
         {R"({"colour": 1})", "unknown scenario key \"colour\""},
         {R"({"steps": [{"answer": {"point": [1]}}]})", "a point is [x, y]"},
         {R"({"steps": [{"answer": "maybe"}]})", "step 1: an answer is"},
+        {R"({"steps": [{"set": "Memo1"}, {"answer": {"integer": 4294967296}}]})",
+         "step 2: integer 4294967296 is out of range"},
+        {R"({"steps": [{"answer": {"point": [1e999, 2]}}]})", "not valid JSON"},
     };
     for (const Case& c : cases) {
         const RunResult result = Run(c.scenario);
