@@ -121,23 +121,50 @@ std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path) {
     return drawing;
 }
 
-void SaveDxf(const sim::Drawing& drawing, const fs::path& path) {
-    const fs::path temporary = WriteTemporary(path, drawing);
+void SaveDxf(const sim::Drawing& drawing, const fs::path& requested) {
     std::error_code error;
+    // A symbolic link stays one: the file it points to is the one saved.
+    fs::path path = requested;
+    if (fs::is_symlink(requested, error)) {
+        path = fs::weakly_canonical(requested, error);
+        if (error)
+            SaveFailed(requested, "the link points nowhere it can be followed: " + error.message());
+    }
+    const fs::file_status status = fs::status(path, error);
+    if (fs::is_directory(status))
+        SaveFailed(requested, "it is a folder; a drawing is saved as a file");
+    if (fs::exists(status)) {
+        if (!fs::is_regular_file(status))
+            SaveFailed(requested, "it is not a regular file");
+        // A read-only drawing is not replaced, as a CAD program would not replace it (not even
+        // for a user whose rights would allow it).
+        constexpr auto Writable =
+            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        if ((status.permissions() & Writable) == fs::perms::none ||
+            ::access(path.c_str(), W_OK) != 0) {
+            SaveFailed(requested, "the file is read-only");
+        }
+    }
+    const fs::path temporary = WriteTemporary(path, drawing);
     if (fs::exists(path, error)) {
+        // The previous file is kept as name.bak; a drawing that is itself a .bak keeps it as
+        // name.bak.bak.
         fs::path backup = path;
-        backup.replace_extension(".bak");
+        if (backup.extension() == ".bak")
+            backup += ".bak";
+        else
+            backup.replace_extension(".bak");
         fs::copy_file(path, backup, fs::copy_options::overwrite_existing, error);
         if (error) {
             fs::remove(temporary);
-            SaveFailed(path, "cannot keep the previous file as " + backup.filename().string() +
-                                 ": " + error.message());
+            SaveFailed(requested, "cannot keep the previous file as " + backup.filename().string() +
+                                      ": " + error.message());
         }
     }
     fs::rename(temporary, path, error);
     if (error) {
         fs::remove(temporary);
-        SaveFailed(path, error.message());
+        SaveFailed(requested, error.message());
     }
 }
 

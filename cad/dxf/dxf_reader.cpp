@@ -30,6 +30,10 @@ double Number(const Tag& tag) {
         throw DxfError(tag.line + 1, "value " + Excerpt(tag.value) + " of group code " +
                                          std::to_string(tag.code) + " is not a number");
     }
+    if (!std::isfinite(value)) {  // "nan" and "inf" parse, but no drawing has such a value
+        throw DxfError(tag.line + 1, "value " + Excerpt(tag.value) + " of group code " +
+                                         std::to_string(tag.code) + " is not a finite number");
+    }
     return value;
 }
 

@@ -27,7 +27,16 @@ using testing::ScratchFolder;
 using testing::WriteFile;
 
 // A small R12 file written by hand: a header, one layer and one text.
-std::string SmallR12(const std::string& text = "hello") {
+std::string SmallR12(const std::string& text = "hello");
+
+// The small drawing with one more group in its text entity.
+std::string SmallR12Entity(const std::string& group) {
+    std::string file = SmallR12();
+    file.insert(file.find("  1\r\nhello"), group);
+    return file;
+}
+
+std::string SmallR12(const std::string& text) {
     return "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n  9\r\n"
            "$DWGCODEPAGE\r\n  3\r\nANSI_1256\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  "
            "2\r\nTABLES\r\n"
@@ -61,6 +70,10 @@ TEST(DxfRead, BadInputIsRefusedWithTheLineOrTheReason) {
     const Case cases[] = {
         {"truncated", truncated, "EOF"},
         {"value that does not parse", badNumber, "line 48: value \"1,5\" of group code 10"},
+        {"not a number", SmallR12Entity(" 10\r\nnan\r\n"),
+         "value \"nan\" of group code 10 is not a finite"},
+        {"infinite", SmallR12Entity(" 40\r\n-inf\r\n"),
+         "value \"-inf\" of group code 40 is not a finite"},
         {"odd group code", badCode, "line 53: group code \"4x\" is not a number"},
         {"code out of range", "5000\r\nX\r\n", "line 1: group code 5000 is out of range"},
         {"code without value", "  0\r\n", "line 1: the file ends after group code 0"},
@@ -400,13 +413,47 @@ TEST_F(DxfFiles, ASaveThatCannotBeWrittenSaysWhy) {
         dxf::SaveDxf(drawing, folder / "map.dxf");
         ADD_FAILURE() << "saved over a folder";
     } catch (const dxf::DxfError& error) {
-        EXPECT_NE(std::string(error.what()).find("cannot save"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("it is a folder"), std::string::npos)
+            << error.what();
     }
     EXPECT_TRUE(fs::is_directory(folder / "map.dxf" / "inside"));
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path()))
         ++files;
     EXPECT_EQ(files, 1);
+}
+
+// Targets a CAD program treats with care: a read-only drawing is refused and left as it was; a
+// link is followed and stays a link; a drawing named .bak keeps its previous version beside it.
+TEST_F(DxfFiles, ReadOnlyFilesLinksAndBackupNamesAreSavedAsACadProgramWould) {
+    auto drawing = dxf::ReadDxf(SmallR12());
+    drawing->modelSpace[0]->text = u"changed";
+
+    const fs::path locked = folder / "locked.dxf";
+    WriteFile(locked, SmallR12());
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    try {
+        dxf::SaveDxf(*drawing, locked);
+        ADD_FAILURE() << "a read-only drawing was replaced";
+    } catch (const dxf::DxfError& error) {
+        EXPECT_NE(std::string(error.what()).find("read-only"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(ReadFile(locked), SmallR12());
+
+    const fs::path real = folder / "real.dxf";
+    const fs::path link = folder / "link.dxf";
+    WriteFile(real, SmallR12());
+    fs::create_symlink(real, link);
+    dxf::SaveDxf(*drawing, link);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(ReadFile(real).find("changed"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder / "real.bak"));
+
+    const fs::path backupNamed = folder / "old.bak";
+    WriteFile(backupNamed, SmallR12());
+    dxf::SaveDxf(*drawing, backupNamed);
+    EXPECT_NE(ReadFile(backupNamed).find("changed"), std::string::npos);
+    EXPECT_EQ(ReadFile(folder / "old.bak.bak"), SmallR12());
 }
 
 TEST(DxfSamples, TheSurveyMapHoldsEveryKindAndRoundTrips) {
