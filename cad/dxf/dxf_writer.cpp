@@ -183,7 +183,11 @@ class Writer {
     }
 
   private:
-    std::string NewHandle() { return Hex(seed_++); }
+    std::string NewHandle() {
+        if (seed_ == UINT64_MAX)  // the seed must stay above every handle written
+            throw DxfError(0, "the drawing has no free handles left for its new entries");
+        return Hex(seed_++);
+    }
 
     std::string Encoded(const std::u16string& text) const { return source_->encoding.Encode(text); }
 
@@ -747,37 +751,30 @@ class Writer {
         };
         TagWriter newTables(lineEnding);  // tables the file lacks, in the order readers expect
         // Lays a table's new entries in: the writer of the entries gets the entries' owner.
-        const auto addEntries =
-            [&](const char* table,
-                const std::function<std::size_t(TagWriter&, const std::string&)>& writeEntries) {
-                TagWriter entries(lineEnding);
-                if (const auto end = source_->tableEnd.find(table);
-                    end != source_->tableEnd.end()) {
-                    const std::size_t added = writeEntries(entries, TableHandle(table));
-                    if (added == 0)
-                        return;
-                    edits.inserts[end->second] += entries.Take();
-                    if (const auto count = source_->tableCount.find(table);
-                        count != source_->tableCount.end()) {
-                        const auto read = source_->tableEntries.find(table);
-                        const std::size_t total =
-                            added + (read == source_->tableEntries.end() ? 0 : read->second.size());
-                        edits.replacements[count->second] = {
-                            count->second + 1, Retagged(count->second, std::to_string(total))};
-                    }
-                    return;
-                }
-                // The table's handle is taken first, as its entries name it; with no entries to
-                // write it is handed back, being the last one given out.
-                const std::string handle = NewHandle();
-                const std::size_t added = writeEntries(entries, handle);
-                if (added == 0) {
-                    --seed_;
-                    return;
-                }
+        // The new records of a table: each entry's common head, then what writeBody adds; the
+        // table's entry count follows, and a table the file lacks is made.
+        const auto addRecords = [&](const char* table, const char* subclass, const auto& records,
+                                    const auto& writeBody) {
+            const std::size_t added =
+                std::count_if(records.begin(), records.end(),
+                              [&](const auto& record) { return isNew(table, record.name); });
+            if (added == 0)
+                return;
+            const auto end = source_->tableEnd.find(table);
+            const bool made = end == source_->tableEnd.end();
+            const std::string owner = made ? NewHandle() : TableHandle(table);
+            TagWriter entries(lineEnding);
+            for (const auto& record : records) {
+                if (!isNew(table, record.name))
+                    continue;
+                header(entries, table, owner, subclass, record.name, NewHandle());
+                entries.Add(70, "0");
+                writeBody(entries, record);
+            }
+            if (made) {
                 newTables.Add(0, "TABLE");
                 newTables.Add(2, table);
-                newTables.Add(5, handle);
+                newTables.Add(5, owner);
                 if (subclasses_) {
                     newTables.Add(330, "0");
                     newTables.Add(100, "AcDbSymbolTable");
@@ -785,22 +782,17 @@ class Writer {
                 newTables.Add(70, std::to_string(added));
                 newTables.Raw(entries.Take());
                 newTables.Add(0, "ENDTAB");
-            };
-        // The new records of a table: each entry's common head, then what writeBody adds.
-        const auto addRecords = [&](const char* table, const char* subclass, const auto& records,
-                                    const auto& writeBody) {
-            addEntries(table, [&](TagWriter& out, const std::string& owner) {
-                std::size_t added = 0;
-                for (const auto& record : records) {
-                    if (!isNew(table, record.name))
-                        continue;
-                    ++added;
-                    header(out, table, owner, subclass, record.name, NewHandle());
-                    out.Add(70, "0");
-                    writeBody(out, record);
-                }
-                return added;
-            });
+                return;
+            }
+            edits.inserts[end->second] += entries.Take();
+            if (const auto count = source_->tableCount.find(table);
+                count != source_->tableCount.end()) {
+                const auto read = source_->tableEntries.find(table);
+                const std::size_t total =
+                    added + (read == source_->tableEntries.end() ? 0 : read->second.size());
+                edits.replacements[count->second] = {
+                    count->second + 1, Retagged(count->second, std::to_string(total))};
+            }
         };
         addRecords("LTYPE", "AcDbLinetypeTableRecord", drawing_.linetypes,
                    [&](TagWriter& out, const sim::LinetypeData& linetype) {

@@ -1,10 +1,12 @@
 #include "cad/sim/drawing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "cad/host_error.h"
 #include "cad/names.h"
 
 namespace navisaz::sim {
@@ -76,6 +78,9 @@ Drawing::Drawing() {
 }
 
 std::u16string Drawing::NewHandle() {
+    // The seed stays above every handle given out: at the top of the range, none is left.
+    if (handleSeed == UINT64_MAX)
+        throw HostError("The drawing has no free handles left");
     char digits[20];
     std::snprintf(digits, sizeof digits, "%llX", static_cast<unsigned long long>(handleSeed++));
     return Widen(digits);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/dxf/dxf_file.h"
+#include "cad/host_error.h"
 #include "cad/variant.h"
 #include "dxf_test_support.h"
 
@@ -226,6 +227,19 @@ print('header', doc.header.get('$TEXTSTYLE'), doc.header.get('$CLAYER'),
             EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
         }
     }
+}
+
+// A handle seed at the top of the range hands out no handle that wraps round to those in use.
+TEST(DxfEdits, ASeedAtTheTopOfTheRangeGivesNoHandleTwice) {
+    const std::string file =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$HANDSEED\n  5\n"
+        "FFFFFFFFFFFFFFFF\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  5\n1\n"
+        "100\nAcDbEntity\n  8\n0\n100\nAcDbPoint\n 10\n0\n 20\n0\n 30\n0\n  0\nENDSEC\n  0\nEOF\n";
+    auto drawing = dxf::ReadDxf(file);
+    EXPECT_THROW(drawing->AddEntity(drawing->modelSpace, sim::EntityKind::Text), HostError);
+    EXPECT_EQ(dxf::WriteDxf(*drawing), file);
+    drawing->layers.push_back({.name = u"NEW"});
+    EXPECT_THROW(dxf::WriteDxf(*drawing), dxf::DxfError);
 }
 
 }  // namespace
