@@ -204,7 +204,7 @@ class Reader {
         const auto& read = source_->tableEntries[table];
         for (const Record& record : records) {
             if (!read.contains(FoldCase(record.name))) {
-                source_->implicitEntries[table].insert(FoldCase(record.name));
+                source_->implicitEntries[table][FoldCase(record.name)] = RecordContents(record);
             }
         }
     }

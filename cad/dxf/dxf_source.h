@@ -10,6 +10,7 @@
 
 #include "cad/dxf/tags.h"
 #include "cad/dxf/text_encoding.h"
+#include "cad/names.h"
 #include "cad/sim/drawing.h"
 
 namespace navisaz::dxf {
@@ -24,6 +25,23 @@ struct EntitySource {
     std::size_t end = 0;
     std::uint64_t fingerprint = 0;
 };
+
+// What a table record holds that a file would hold: two records with the same are the same.
+inline std::string RecordContents(const sim::LayerData& layer) {
+    return std::to_string(layer.color) + "|" + std::to_string(layer.lineweight) + "|" +
+           Narrow(layer.linetype);
+}
+inline std::string RecordContents(const sim::TextStyleData& style) {
+    return Narrow(style.fontFile) + "|" + Narrow(style.bigFontFile) + "|" + Narrow(style.typeface) +
+           "|" + std::to_string(style.generationFlag) + "|" + std::to_string(style.height) + "|" +
+           std::to_string(style.widthFactor);
+}
+inline std::string RecordContents(const sim::LinetypeData& linetype) {
+    std::string contents = Narrow(linetype.description);
+    for (const double dash : linetype.pattern)
+        contents += "|" + std::to_string(dash);
+    return contents;
+}
 
 struct FileSource {
     TagFile file;
@@ -62,8 +80,8 @@ struct FileSource {
     std::map<std::string, std::size_t> tableEnd;                                // index of ENDTAB
     std::map<std::string, std::size_t> tableCount;  // index of the table's entry count (70)
     // Entries every drawing has ("0", "Standard", "Continuous", ...) that the file itself did not
-    // hold: not new, so not written.
-    std::map<std::string, std::set<std::u16string>> implicitEntries;
+    // hold, each with what it was: written only once it changed.
+    std::map<std::string, std::map<std::u16string, std::string>> implicitEntries;
     std::size_t blocksEnd = SIZE_MAX;        // index of the BLOCKS section's ENDSEC
     std::vector<std::u16string> blocksRead;  // folded names
     std::map<std::u16string, sim::LayerData> layersRead;

@@ -728,13 +728,18 @@ class Writer {
     // before the end of the blocks section.
     void TableAndBlockAdditions(Edits& edits) {
         const std::string& lineEnding = source_->file.lineEnding;
-        const auto isNew = [this](const char* table, const std::u16string& name) {
-            const std::u16string folded = FoldCase(name);
+        // A record to write: one the file does not hold, or one every drawing has that the file
+        // left out (layer "0", style "Standard") and the commands changed.
+        const auto isNew = [this](const char* table, const auto& record) {
+            const std::u16string folded = FoldCase(record.name);
             const auto found = source_->tableEntries.find(table);
             if (found != source_->tableEntries.end() && found->second.contains(folded))
                 return false;
             const auto implicit = source_->implicitEntries.find(table);
-            return implicit == source_->implicitEntries.end() || !implicit->second.contains(folded);
+            if (implicit == source_->implicitEntries.end())
+                return true;
+            const auto was = implicit->second.find(folded);
+            return was == implicit->second.end() || was->second != RecordContents(record);
         };
         const auto header = [this](TagWriter& out, const char* type, const std::string& owner,
                                    const char* subclass, const std::u16string& name,
@@ -757,7 +762,7 @@ class Writer {
                                     const auto& writeBody) {
             const std::size_t added =
                 std::count_if(records.begin(), records.end(),
-                              [&](const auto& record) { return isNew(table, record.name); });
+                              [&](const auto& record) { return isNew(table, record); });
             if (added == 0)
                 return;
             const auto end = source_->tableEnd.find(table);
@@ -765,7 +770,7 @@ class Writer {
             const std::string owner = made ? NewHandle() : TableHandle(table);
             TagWriter entries(lineEnding);
             for (const auto& record : records) {
-                if (!isNew(table, record.name))
+                if (!isNew(table, record))
                     continue;
                 header(entries, table, owner, subclass, record.name, NewHandle());
                 entries.Add(70, "0");

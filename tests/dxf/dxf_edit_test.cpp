@@ -229,6 +229,29 @@ print('header', doc.header.get('$TEXTSTYLE'), doc.header.get('$CLAYER'),
     }
 }
 
+// Layer "0" and style "Standard" exist in every drawing; edited in a file whose tables leave them
+// out, they are written, and other programs see the edit.
+TEST(DxfEdits, EditsToEntriesTheFileLeftOutAreWritten) {
+    ScratchFolder folder;
+    const fs::path fixtures = fs::path(NAVISAZ_SOURCE_DIR) / "tests" / "dxf" / "fixtures";
+    fs::copy_file(fixtures / "entities_only.dxf", folder / "saved.dxf");
+    auto drawing = dxf::OpenDxf(folder / "saved.dxf");
+    drawing->FindLayer(u"0")->color = 3;
+    drawing->FindTextStyle(u"Standard")->fontFile = u"naskhd.shx";
+    dxf::SaveDxf(*drawing, folder / "saved.dxf");
+    const auto check = RunPython(folder.path(), R"(
+import ezdxf, sys
+folder = sys.argv[0].rsplit('/', 1)[0]
+doc = ezdxf.readfile(f'{folder}/saved.dxf')
+print('layer', doc.layers.get('0').color, 'style', doc.styles.get('Standard').dxf.font)
+)");
+    ASSERT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(check.output.find("layer 3 style naskhd.shx"), std::string::npos) << check.output;
+    // Unchanged, they stay out.
+    const auto unchanged = dxf::OpenDxf(fixtures / "entities_only.dxf");
+    EXPECT_EQ(dxf::WriteDxf(*unchanged), testing::ReadFile(fixtures / "entities_only.dxf"));
+}
+
 // A handle seed at the top of the range hands out no handle that wraps round to those in use.
 TEST(DxfEdits, ASeedAtTheTopOfTheRangeGivesNoHandleTwice) {
     const std::string file =
