@@ -225,7 +225,7 @@ class Reader {
                 continue;
             const std::string_view name = TrimBlanks(tags[i].value);
             const Tag& value = tags[i + 1];
-            source_->headerValues[std::string(name)] = i + 1;
+            source_->headerValues[std::string(name)].push_back(i + 1);
             if (name == "$CECOLOR")
                 drawing_->SetVariable(u"CECOLOR", Variant(sim::ColorVariableText(Integer(value))));
             if (name == "$ACADVER")
@@ -314,7 +314,7 @@ class Reader {
         }
         if (name.empty())
             return;
-        source_->tableEntries[table][FoldCase(name)] = begin;
+        source_->tableEntries[table][FoldCase(name)].push_back(begin);
         if (table == "LAYER") {
             sim::LayerData layer{.name = name};
             for (std::size_t i = begin; i < end; ++i) {
@@ -406,12 +406,16 @@ class Reader {
 
     void ReadEntities(std::size_t begin, std::size_t end) {
         const TagFile& tags = source_->file;
-        source_->entitiesBegin = begin;
-        source_->entitiesEnd = end;
+        if (source_->entitySections.empty()) {
+            source_->entitiesBegin = begin;
+            source_->entitiesEnd = end;
+        }
+        const std::size_t section = source_->entitySections.size();
+        source_->entitySections.push_back({begin, end});
         std::size_t i = begin;
         while (i < end) {
             if (tags[i].code == 999) {  // a comment of its own, kept in its place
-                source_->entities.push_back({nullptr, i, i + 1});
+                source_->entities.push_back({nullptr, i, i + 1, section});
                 ++i;
                 continue;
             }
@@ -432,7 +436,7 @@ class Reader {
                 }
                 (paper ? drawing_->paperSpace : drawing_->modelSpace).push_back(entity);
             }
-            source_->entities.push_back({entity, i, next});
+            source_->entities.push_back({entity, i, next, section});
             i = next;
         }
     }

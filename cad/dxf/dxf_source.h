@@ -49,15 +49,17 @@ struct FileSource {
     TextEncoding encoding{false, "ANSI_1252"};
 
     // Tag index ranges [begin, end).
-    std::size_t entitiesBegin = 0;  // first tag after "2 ENTITIES"
-    std::size_t entitiesEnd = 0;    // the ENDSEC of ENTITIES
+    std::size_t entitiesBegin = 0;  // first tag after the first "2 ENTITIES"
+    std::size_t entitiesEnd = 0;    // the ENDSEC of that section
+    // Every ENTITIES section, first tag to ENDSEC: a file may have more than one.
+    std::vector<std::pair<std::size_t, std::size_t>> entitySections;
     std::size_t handseedValue = SIZE_MAX;
     // The seed the drawing started from: above $HANDSEED and every handle in the file.
     std::uint64_t seedAfterRead = 0;
 
     // The header: where each variable's value stands, and the ENDSEC that closes it
     // (SIZE_MAX without a HEADER section). Variables are written back when they changed.
-    std::map<std::string, std::size_t> headerValues;
+    std::map<std::string, std::vector<std::size_t>> headerValues;  // a repeated one: every place
     std::size_t headerEnd = SIZE_MAX;
     std::map<std::u16string, Variant> variablesRead;
     std::size_t firstSection = 0;  // where a new HEADER section goes
@@ -72,12 +74,14 @@ struct FileSource {
         sim::EntityRef entity;
         std::size_t begin;
         std::size_t end;
+        std::size_t section = 0;  // which ENTITIES section holds it
     };
     std::vector<Item> entities;
 
     // Table entries by table name ("LAYER") and folded entry name, and where each table ends.
-    std::map<std::string, std::map<std::u16string, std::size_t>> tableEntries;  // begin index
-    std::map<std::string, std::size_t> tableEnd;                                // index of ENDTAB
+    // (An entry a file repeats is every one of its places.)
+    std::map<std::string, std::map<std::u16string, std::vector<std::size_t>>> tableEntries;
+    std::map<std::string, std::size_t> tableEnd;    // index of ENDTAB
     std::map<std::string, std::size_t> tableCount;  // index of the table's entry count (70)
     // Entries every drawing has ("0", "Standard", "Continuous", ...) that the file itself did not
     // hold, each with what it was: written only once it changed.

@@ -152,11 +152,15 @@ class Writer {
         Edits edits;
         ChangedTableEntries(edits);
         TableAndBlockAdditions(edits);
-        TagWriter entities(file.lineEnding);
-        WriteEntities(entities);
+        std::vector<TagWriter> sections = WriteEntitySections();
         HeaderChanges(edits);
         // The file as it was, with the edits laid in by position.
-        std::set<std::size_t> stops = {source_->entitiesBegin};
+        std::set<std::size_t> stops;
+        std::map<std::size_t, std::size_t> sectionAt;  // first tag → section
+        for (std::size_t k = 0; k < source_->entitySections.size(); ++k) {
+            stops.insert(source_->entitySections[k].first);
+            sectionAt[source_->entitySections[k].first] = k;
+        }
         for (const auto& [at, text] : edits.inserts)
             stops.insert(at);
         for (const auto& [at, change] : edits.replacements)
@@ -169,9 +173,9 @@ class Writer {
             copied = at;
             if (const auto add = edits.inserts.find(at); add != edits.inserts.end())
                 out_.Raw(add->second);
-            if (at == source_->entitiesBegin) {
-                out_.Append(std::move(entities));
-                copied = source_->entitiesEnd;
+            if (const auto section = sectionAt.find(at); section != sectionAt.end()) {
+                out_.Append(std::move(sections[section->second]));
+                copied = source_->entitySections[section->second].second;
             } else if (const auto change = edits.replacements.find(at);
                        change != edits.replacements.end()) {
                 out_.Raw(change->second.second);
@@ -192,10 +196,15 @@ class Writer {
     std::string Encoded(const std::u16string& text) const { return source_->encoding.Encode(text); }
 
     // The entities in file order, then the new ones.
-    void WriteEntities(TagWriter& out) {
+    // Each ENTITIES section's entities in file order, the new ones at the end of the last.
+    std::vector<TagWriter> WriteEntitySections() {
         const TagFile& file = source_->file;
+        std::vector<TagWriter> sections;
+        for (std::size_t k = 0; k < source_->entitySections.size(); ++k)
+            sections.emplace_back(file.lineEnding);
         std::set<const sim::EntityData*> written;
         for (const FileSource::Item& item : source_->entities) {
+            TagWriter& out = sections[item.section];
             if (!item.entity) {
                 out.Copy(file, item.begin, item.end);
                 continue;
@@ -208,10 +217,11 @@ class Writer {
         for (const auto* space : {&drawing_.modelSpace, &drawing_.paperSpace}) {
             for (const sim::EntityRef& entity : *space) {
                 if (!written.contains(entity.get())) {
-                    AppendEntity(out, *entity, ModelSpaceOwner());
+                    AppendEntity(sections.back(), *entity, ModelSpaceOwner());
                 }
             }
         }
+        return sections;
     }
 
     // The handle of the entry group beginning at begin, or "" when it has none.
@@ -231,7 +241,7 @@ class Writer {
             if (table != source_->tableEntries.end()) {
                 const auto entry = table->second.find(u"*MODEL_SPACE");
                 if (entry != table->second.end())
-                    modelSpaceOwner_ = HandleAt(entry->second);
+                    modelSpaceOwner_ = HandleAt(entry->second.front());
             }
         }
         return *modelSpaceOwner_;
@@ -606,9 +616,10 @@ class Writer {
             if (now.IsEmpty() || (was != source_->variablesRead.end() && was->second == now))
                 continue;
             const std::string value = HeaderValue(variable, now);
-            if (const auto at = source_->headerValues.find(variable.dxfName);
-                at != source_->headerValues.end()) {
-                edits.replacements[at->second] = {at->second + 1, Retagged(at->second, value)};
+            if (const auto places = source_->headerValues.find(variable.dxfName);
+                places != source_->headerValues.end()) {
+                for (const std::size_t at : places->second)  // a repeated one, everywhere
+                    edits.replacements[at] = {at + 1, Retagged(at, value)};
             } else {
                 added.Add(9, variable.dxfName);
                 added.Add(variable.code, value);
@@ -650,10 +661,19 @@ class Writer {
         };
         const auto entries = [this](const char* table) {
             const auto found = source_->tableEntries.find(table);
-            return found == source_->tableEntries.end() ? std::map<std::u16string, std::size_t>{}
-                                                        : found->second;
+            return found == source_->tableEntries.end()
+                       ? std::map<std::u16string, std::vector<std::size_t>>{}
+                       : found->second;
         };
-        for (const auto& [name, begin] : entries("LAYER")) {
+        // Every place of an entry the file repeats gets the same values.
+        const auto patch = [&](const std::vector<std::size_t>& places,
+                               const std::vector<std::pair<int, std::string>>& values) {
+            for (const std::size_t begin : places) {
+                const std::size_t end = entryEnd(begin);
+                changes[begin] = {end, PatchedEntry(begin, end, values)};
+            }
+        };
+        for (const auto& [name, places] : entries("LAYER")) {
             const auto read = source_->layersRead.find(name);
             for (const sim::LayerData& layer : drawing_.layers) {
                 if (FoldCase(layer.name) != name || read == source_->layersRead.end())
@@ -661,15 +681,13 @@ class Writer {
                 const sim::LayerData& was = read->second;
                 if (layer.color != was.color || layer.lineweight != was.lineweight ||
                     layer.linetype != was.linetype) {
-                    const std::size_t end = entryEnd(begin);
-                    changes[begin] = {end, PatchedEntry(begin, end,
-                                                        {{62, std::to_string(layer.color)},
-                                                         {370, std::to_string(layer.lineweight)},
-                                                         {6, Encoded(layer.linetype)}})};
+                    patch(places, {{62, std::to_string(layer.color)},
+                                   {370, std::to_string(layer.lineweight)},
+                                   {6, Encoded(layer.linetype)}});
                 }
             }
         }
-        for (const auto& [name, begin] : entries("STYLE")) {
+        for (const auto& [name, places] : entries("STYLE")) {
             const auto read = source_->stylesRead.find(name);
             for (const sim::TextStyleData& style : drawing_.textStyles) {
                 if (FoldCase(style.name) != name || read == source_->stylesRead.end())
@@ -677,11 +695,8 @@ class Writer {
                 const sim::TextStyleData& was = read->second;
                 if (style.fontFile != was.fontFile || style.generationFlag != was.generationFlag ||
                     style.typeface != was.typeface) {
-                    const std::size_t end = entryEnd(begin);
-                    changes[begin] = {end,
-                                      PatchedEntry(begin, end,
-                                                   {{3, Encoded(StyleFontFile(style))},
-                                                    {71, std::to_string(style.generationFlag)}})};
+                    patch(places, {{3, Encoded(StyleFontFile(style))},
+                                   {71, std::to_string(style.generationFlag)}});
                 }
             }
         }
@@ -703,12 +718,19 @@ class Writer {
         for (const auto& [code, value] : values) {
             if (code == 370 && !subclasses_)
                 continue;
-            auto found = std::find_if(entry.begin(), entry.end(),
-                                      [code](const auto& t) { return t.first.code == code; });
-            if (found != entry.end()) {
-                found->second = value;
-                continue;
+            // Every occurrence before the extended data: a file may repeat a group code, and
+            // readers differ in which one they take.
+            bool found = false;
+            for (auto& [tag, replacement] : entry) {
+                if (tag.code == 1001)
+                    break;
+                if (tag.code == code) {
+                    replacement = value;
+                    found = true;
+                }
             }
+            if (found)
+                continue;
             auto xdata = std::find_if(entry.begin(), entry.end(),
                                       [](const auto& t) { return t.first.code == 1001; });
             entry.insert(xdata, {Tag{code, 0, {}, {}}, value});
@@ -793,8 +815,11 @@ class Writer {
             if (const auto count = source_->tableCount.find(table);
                 count != source_->tableCount.end()) {
                 const auto read = source_->tableEntries.find(table);
-                const std::size_t total =
-                    added + (read == source_->tableEntries.end() ? 0 : read->second.size());
+                std::size_t total = added;
+                if (read != source_->tableEntries.end()) {
+                    for (const auto& [name, places] : read->second)
+                        total += places.size();
+                }
                 edits.replacements[count->second] = {
                     count->second + 1, Retagged(count->second, std::to_string(total))};
             }

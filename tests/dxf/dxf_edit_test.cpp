@@ -252,6 +252,41 @@ print('layer', doc.layers.get('0').color, 'style', doc.styles.get('Standard').dx
     EXPECT_EQ(dxf::WriteDxf(*unchanged), testing::ReadFile(fixtures / "entities_only.dxf"));
 }
 
+// A file that repeats things (a group code in an entry, an entry, a header variable, the
+// ENTITIES section): an edit reaches every copy, whichever one a reader takes, and saving adds
+// no entity twice.
+TEST(DxfEdits, WhatAFileRepeatsIsEditedEverywhereAndNothingIsDoubled) {
+    ScratchFolder folder;
+    const fs::path fixtures = fs::path(NAVISAZ_SOURCE_DIR) / "tests" / "dxf" / "fixtures";
+    const std::string original = testing::ReadFile(fixtures / "repeats.dxf");
+    auto drawing = dxf::ReadDxf(original);
+    ASSERT_EQ(drawing->modelSpace.size(), 2u);
+    EXPECT_EQ(dxf::WriteDxf(*drawing), original);
+    drawing->FindLayer(u"ROADS")->color = 5;
+    drawing->SetVariable(u"CLAYER", Variant(u"ROADS"));
+    drawing->AddEntity(drawing->modelSpace, sim::EntityKind::Point)->points = {{9, 9, 0}};
+    const std::string saved = dxf::WriteDxf(*drawing);
+    testing::WriteFile(folder / "saved.dxf", saved);
+    testing::WriteFile(folder / "original.dxf", original);
+    EXPECT_EQ(saved.find(" 62\n1\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("$CLAYER\n  8\n0\n"), std::string::npos) << saved;
+    auto back = dxf::ReadDxf(saved);
+    EXPECT_EQ(back->modelSpace.size(), 3u);
+    EXPECT_EQ(dxf::WriteDxf(*back), saved);  // saved again: nothing doubles
+    const auto check = RunPython(folder.path(), R"(
+import ezdxf, sys
+folder = sys.argv[0].rsplit('/', 1)[0]
+doc = ezdxf.readfile(f'{folder}/saved.dxf')
+before = ezdxf.readfile(f'{folder}/original.dxf')
+# ezdxf keeps one of the ENTITIES sections; the new point is in the one it keeps.
+print('layer', doc.layers.get('ROADS').color, 'current', doc.header['$CLAYER'],
+      'entities added', len(doc.modelspace()) - len(before.modelspace()))
+)");
+    ASSERT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(check.output.find("layer 5 current ROADS entities added 1"), std::string::npos)
+        << check.output;
+}
+
 // A handle seed at the top of the range hands out no handle that wraps round to those in use.
 TEST(DxfEdits, ASeedAtTheTopOfTheRangeGivesNoHandleTwice) {
     const std::string file =
