@@ -266,22 +266,54 @@ QRectF Renderer::ScreenBox(const View& view, const sim::EntityData& entity) cons
     return view.WorldToScreen().mapRect(WorldBox(entity));
 }
 
-void Renderer::Draw(QPainter& painter, const View& view,
-                    const std::set<const sim::EntityData*>& highlighted) const {
+std::size_t Renderer::Draw(QPainter& painter, const View& view,
+                           const std::set<const sim::EntityData*>& highlighted) const {
     painter.setRenderHint(QPainter::Antialiasing, true);
     const auto& space = drawing_.modelSpaceActive ? drawing_.modelSpace : drawing_.paperSpace;
-    const QRectF visible =
-        view.WorldToScreen().inverted().mapRect(QRectF(QPointF(0, 0), view.size));
+    Frame frame;
+    frame.screen = QRectF(QPointF(0, 0), view.size);
+    const QRectF visible = view.WorldToScreen().inverted().mapRect(frame.screen);
     for (const sim::EntityRef& e : space) {
         const QRectF box = WorldBox(*e);
         if (!box.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(visible) && !box.isNull())
             continue;
-        DrawEntity(painter, view, *e, QTransform(), highlighted.contains(e.get()), 0);
+        DrawEntity(painter, view, *e, QTransform(), highlighted.contains(e.get()), 0, frame);
     }
+    return MaxBlockPartsPerFrame - frame.partsLeft;
+}
+
+QRectF Renderer::BlockBox(const sim::BlockDefinition& block, int depth, Frame& frame) const {
+    if (const auto known = frame.blockBoxes.find(&block); known != frame.blockBoxes.end())
+        return known->second;
+    frame.blockBoxes[&block] = QRectF();  // a block that inserts itself adds nothing more
+    QRectF box;
+    for (const sim::EntityRef& part : block.entities) {
+        QRectF partBox = WorldBox(*part);
+        if (part->kind == EntityKind::Insert && depth < MaxBlockDepth) {
+            if (const auto* inner =
+                    const_cast<sim::Drawing&>(drawing_).FindBlock(part->blockName)) {
+                QTransform placement;
+                placement.translate(part->insertion.x, part->insertion.y);
+                placement.rotateRadians(part->rotation);
+                placement.scale(part->xScale, part->yScale);
+                placement.translate(-inner->basePoint.x, -inner->basePoint.y);
+                partBox |= placement.mapRect(BlockBox(*inner, depth + 1, frame));
+            }
+        }
+        box |= partBox;
+    }
+    frame.blockBoxes[&block] = box;
+    return box;
 }
 
 void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::EntityData& e,
-                          const QTransform& placement, bool highlighted, int depth) const {
+                          const QTransform& placement, bool highlighted, int depth,
+                          Frame& frame) const {
+    if (depth > 0) {
+        if (frame.partsLeft == 0)
+            return;
+        --frame.partsLeft;
+    }
     const QTransform toScreen = placement * view.WorldToScreen();
     const QColor color = highlighted ? QColor(0, 120, 255) : EntityColor(drawing_, e);
     QPen pen(color, highlighted ? 2.5 : 1.0);
@@ -391,8 +423,25 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
             outer.rotateRadians(e.rotation);
             outer.scale(e.xScale, e.yScale);
             const QTransform blockPlacement = inner * outer * placement;
+            // Off the screen, nothing to draw; smaller than a pixel, a dot stands for it.
+            const QRectF onScreen = (blockPlacement * view.WorldToScreen())
+                                        .mapRect(BlockBox(*block, depth, frame))
+                                        .adjusted(-1, -1, 1, 1);
+            if (!onScreen.intersects(frame.screen))
+                break;
+            if (onScreen.width() < 3 && onScreen.height() < 3) {
+                painter.drawPoint(onScreen.center());
+                break;
+            }
+            const QTransform& t = blockPlacement;
+            if (!frame.drawn.insert({block, {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}})
+                     .second) {
+                break;  // already drawn there in this frame
+            }
             for (const sim::EntityRef& part : block->entities) {
-                DrawEntity(painter, view, *part, blockPlacement, highlighted, depth + 1);
+                if (frame.partsLeft == 0)
+                    break;
+                DrawEntity(painter, view, *part, blockPlacement, highlighted, depth + 1, frame);
             }
             break;
         }

@@ -8,7 +8,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
+#include <array>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "cad/sim/drawing.h"
@@ -45,8 +47,11 @@ class Renderer {
   public:
     explicit Renderer(const sim::Drawing& drawing) : drawing_(drawing) {}
     // Draws the active space onto painter in view; highlighted entities are drawn emphasised.
-    void Draw(QPainter& painter, const View& view,
-              const std::set<const sim::EntityData*>& highlighted = {}) const;
+    // Returns how many parts of blocks were drawn: the work inside blocks is bounded per frame,
+    // however deep and wide blocks insert each other.
+    std::size_t Draw(QPainter& painter, const View& view,
+                     const std::set<const sim::EntityData*>& highlighted = {}) const;
+    static constexpr std::size_t MaxBlockPartsPerFrame = 50000;
     // The entity nearest to a screen point within tolerance pixels among those accepts takes
     // (all when empty), or nullptr.
     sim::EntityRef Pick(const View& view, QPointF screen, double tolerance,
@@ -56,8 +61,19 @@ class Renderer {
     QRectF ScreenBox(const View& view, const sim::EntityData& entity) const;
 
   private:
+    // What one frame's drawing keeps: the screen, the block parts it may still draw, and each
+    // block's box, worked out once.
+    struct Frame {
+        QRectF screen;
+        std::size_t partsLeft = MaxBlockPartsPerFrame;
+        std::map<const sim::BlockDefinition*, QRectF> blockBoxes;
+        // Blocks drawn, with where: the same block in the same place is drawn once.
+        std::set<std::pair<const sim::BlockDefinition*, std::array<qreal, 6>>> drawn;
+    };
     void DrawEntity(QPainter& painter, const View& view, const sim::EntityData& entity,
-                    const QTransform& placement, bool highlighted, int depth) const;
+                    const QTransform& placement, bool highlighted, int depth, Frame& frame) const;
+    // A block's box in its own coordinates, blocks inside it included.
+    QRectF BlockBox(const sim::BlockDefinition& block, int depth, Frame& frame) const;
 
     const sim::Drawing& drawing_;
 };

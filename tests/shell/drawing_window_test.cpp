@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -53,6 +54,56 @@ sim::EntityRef First(const sim::Drawing& drawing, EntityKind kind,
             return e;
     }
     return nullptr;
+}
+
+// Blocks that insert blocks: levels deep, fan inserts of the next level each, a line at the
+// bottom, the inserts step apart from one another, so that none is too small to draw.
+std::shared_ptr<sim::Drawing> NestedBlocks(int levels, int fan, double step) {
+    auto drawing = std::make_shared<sim::Drawing>();
+    for (int level = 0; level <= levels; ++level) {
+        sim::BlockDefinition block{.name = u"B" + Widen(std::to_string(level))};
+        if (level == levels) {
+            auto line = std::make_shared<sim::EntityData>();
+            line->kind = EntityKind::Line;
+            line->points = {{0, 0, 0}, {100, 100, 0}};
+            block.entities.push_back(line);
+        }
+        for (int i = 0; level < levels && i < fan; ++i) {
+            auto insert = std::make_shared<sim::EntityData>();
+            insert->kind = EntityKind::Insert;
+            insert->blockName = u"B" + Widen(std::to_string(level + 1));
+            insert->insertion = {i * step * std::pow(10.0, level), 0, 0};  // every path apart
+            block.entities.push_back(insert);
+        }
+        drawing->blocks.push_back(block);
+    }
+    drawing->AddEntity(drawing->modelSpace, EntityKind::Insert)->blockName = u"B0";
+    return drawing;
+}
+
+// However deep and wide blocks insert each other, a frame draws a bounded number of their parts,
+// and a block in one place once; a small nesting is drawn whole.
+TEST(Renderer, TheWorkInsideBlocksIsBoundedPerFrame) {
+    const struct {
+        int levels, fan;
+        double step;
+        std::size_t parts;
+    } cases[] = {
+        {3, 2, 1, 2 + 4 + 8 + 8},  // every part: the inserts of three levels and their lines
+        {7, 10, 0, 7 * 10 + 1},    // ten million paths to one place: each level drawn once
+        {7, 10, 1e-6, Renderer::MaxBlockPartsPerFrame},  // ten million places: cut off
+    };
+    for (const auto& c : cases) {
+        const auto drawing = NestedBlocks(c.levels, c.fan, c.step);
+        const QSize size(400, 300);
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const View view = View::Showing(QRectF(0, 0, 100, 100), size);
+        EXPECT_EQ(Renderer(*drawing).Draw(painter, view), c.parts) << c.levels;
+        painter.end();
+        EXPECT_GT(InkNear(image, view.ToScreen({50, 50, 0}), 3), 0) << c.levels;
+    }
 }
 
 TEST(Renderer, EveryKindOfEntityPutsInkWhereItIs) {
