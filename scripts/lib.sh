@@ -12,6 +12,7 @@ NAVISAZ_PACKAGES=(
   myspell-fa
   python3-ezdxf gdal-bin libqt6sql6-sqlite mdbtools-dev
   ca-certificates xdotool libxcb1-dev
+  clang libclang-rt-14-dev
 )
 
 # Installs the packages that are missing, without questions; does nothing when all are there.
@@ -36,10 +37,12 @@ install_packages() {
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds into the given folder with the given build type.
+# Configures and builds into the given folder with the given build type (and further CMake
+# options, if any).
 build_navisaz() {
   local build_dir="$1" build_type="$2"
-  cmake -S "$NAVISAZ_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+  shift 2
+  cmake -S "$NAVISAZ_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
   cmake --build "$build_dir" --parallel "$(nproc)"
 }
 
