@@ -86,7 +86,7 @@ TEST(DxfRead, BadInputIsRefusedWithTheLineOrTheReason) {
         {"UTF-16 text",
          std::string("\0 \0 \0"
                      "0\0\r\0\n\0S\0E",
-                     16),
+                     14),
          "UTF-16"},
         {"UTF-16 with its mark",
          std::string("\xFF\xFE \0 \0"
