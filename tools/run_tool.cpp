@@ -89,10 +89,9 @@ void QueueAnswer(sim::ScriptedOperator& user, const Json& answer, const std::str
     if (kind == "integer") {
         if (!value.is_number_integer())
             throw ScenarioError{where + ": integer takes a whole number"};
-        const bool fits = value.is_number_unsigned()
-                              ? value.get<std::uint64_t>() <= INT32_MAX
-                              : value.get<std::int64_t>() >= INT32_MIN &&
-                                    value.get<std::int64_t>() <= INT32_MAX;
+        const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
+                                                     : value.get<std::int64_t>() >= INT32_MIN &&
+                                                           value.get<std::int64_t>() <= INT32_MAX;
         if (!fits)
             throw ScenarioError{where + ": integer " + value.dump() + " is out of range"};
         return user.QueueInteger(value.get<std::int32_t>());
