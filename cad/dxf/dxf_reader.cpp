@@ -98,6 +98,12 @@ std::int32_t AlignmentCode(std::int32_t horizontal, std::int32_t vertical) {
     return row + std::clamp(horizontal, 0, 2);
 }
 
+// Whether the header variable named at i has a value: a name followed by the next name, or by
+// the end of the header, has none.
+bool HasValue(const TagFile& tags, std::size_t i, std::size_t end) {
+    return tags[i].code == 9 && i + 1 < end && tags[i + 1].code != 9 && tags[i + 1].code != 0;
+}
+
 class Reader {
   public:
     explicit Reader(std::string bytes) : source_(std::make_shared<FileSource>()) {
@@ -221,7 +227,7 @@ class Reader {
         std::string codePage = "ANSI_1252";
         source_->version = "AC1009";
         for (std::size_t i = begin; i < end; ++i) {
-            if (tags[i].code != 9 || i + 1 >= end)
+            if (!HasValue(tags, i, end))
                 continue;
             const std::string_view name = TrimBlanks(tags[i].value);
             const Tag& value = tags[i + 1];
@@ -264,7 +270,7 @@ class Reader {
         source_->encoding = TextEncoding(source_->version >= FirstUtf8Version, codePage);
         // Names are decoded once the encoding is known.
         for (std::size_t i = begin; i < end; ++i) {
-            if (tags[i].code != 9 || i + 1 >= end)
+            if (!HasValue(tags, i, end))
                 continue;
             const std::string_view name = TrimBlanks(tags[i].value);
             if (name == "$CLAYER")

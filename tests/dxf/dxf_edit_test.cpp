@@ -287,6 +287,20 @@ print('layer', doc.layers.get('ROADS').color, 'current', doc.header['$CLAYER'],
         << check.output;
 }
 
+// A header variable without its value (found by fuzzing): read as absent, and the variables a
+// save adds after it do not become its value.
+TEST(DxfEdits, AHeaderVariableWithoutAValueStaysWithoutOne) {
+    const std::string file =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDSEC\n  0\nEOF\n";
+    auto drawing = dxf::ReadDxf(file);
+    drawing->SetVariable(u"CLAYER", Variant(u"NEW"));
+    const std::string saved = dxf::WriteDxf(*drawing);
+    auto back = dxf::ReadDxf(saved);
+    EXPECT_EQ(back->Variable(u"CLAYER"), Variant(u"NEW"));
+    EXPECT_EQ(back->modelSpace.size(), 1u);
+}
+
 // A handle seed at the top of the range hands out no handle that wraps round to those in use.
 TEST(DxfEdits, ASeedAtTheTopOfTheRangeGivesNoHandleTwice) {
     const std::string file =
