@@ -239,7 +239,6 @@ class Reader {
             if (name == "$DWGCODEPAGE")
                 codePage = std::string(TrimBlanks(value.value));
             if (name == "$HANDSEED") {
-                source_->handseedValue = i + 1;
                 const std::string_view hex = TrimBlanks(value.value);
                 std::uint64_t seed = 0;
                 const auto [at, error] =
@@ -412,10 +411,6 @@ class Reader {
 
     void ReadEntities(std::size_t begin, std::size_t end) {
         const TagFile& tags = source_->file;
-        if (source_->entitySections.empty()) {
-            source_->entitiesBegin = begin;
-            source_->entitiesEnd = end;
-        }
         const std::size_t section = source_->entitySections.size();
         source_->entitySections.push_back({begin, end});
         std::size_t i = begin;

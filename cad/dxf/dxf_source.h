@@ -49,11 +49,8 @@ struct FileSource {
     TextEncoding encoding{false, "ANSI_1252"};
 
     // Tag index ranges [begin, end).
-    std::size_t entitiesBegin = 0;  // first tag after the first "2 ENTITIES"
-    std::size_t entitiesEnd = 0;    // the ENDSEC of that section
     // Every ENTITIES section, first tag to ENDSEC: a file may have more than one.
     std::vector<std::pair<std::size_t, std::size_t>> entitySections;
-    std::size_t handseedValue = SIZE_MAX;
     // The seed the drawing started from: above $HANDSEED and every handle in the file.
     std::uint64_t seedAfterRead = 0;
 

@@ -524,13 +524,10 @@ class Writer {
         // A list of vertices interleaved with values of their own (bulges) is merged only when
         // the vertices are as many as read; otherwise the entity is written from its model.
         if (HasVertexLists(kind)) {
-            const auto vertices = [](auto first, auto last, auto codeOf) {
-                return std::count_if(first, last, [&](const auto& t) { return codeOf(t) == 10; });
-            };
-            const auto read = vertices(keep.body.begin(), keep.body.begin() + modelEnd,
-                                       [&](std::size_t i) { return tags[i].code; });
-            const auto written =
-                vertices(body.begin(), body.end(), [](const auto& t) { return t.first; });
+            const auto read = std::count_if(keep.body.begin(), keep.body.begin() + modelEnd,
+                                            [&](std::size_t i) { return tags[i].code == 10; });
+            const auto written = std::count_if(body.begin(), body.end(),
+                                               [](const auto& t) { return t.first == 10; });
             if (read != written) {
                 for (const auto& [code, value] : body)
                     out.Add(code, value);
@@ -610,29 +607,25 @@ class Writer {
     // out: in place where the header has them, else added to it, or in a new header.
     void HeaderChanges(Edits& edits) const {
         TagWriter added(source_->file.lineEnding);
+        const auto set = [&](const char* name, int code, const std::string& value) {
+            if (const auto places = source_->headerValues.find(name);
+                places != source_->headerValues.end()) {
+                for (const std::size_t at : places->second)  // a repeated one, everywhere
+                    edits.replacements[at] = {at + 1, Retagged(at, value)};
+                return;
+            }
+            added.Add(9, name);
+            added.Add(code, value);
+        };
         for (const HeaderVariable& variable : WrittenVariables) {
             const Variant now = drawing_.Variable(variable.name);
             const auto was = source_->variablesRead.find(variable.name);
             if (now.IsEmpty() || (was != source_->variablesRead.end() && was->second == now))
                 continue;
-            const std::string value = HeaderValue(variable, now);
-            if (const auto places = source_->headerValues.find(variable.dxfName);
-                places != source_->headerValues.end()) {
-                for (const std::size_t at : places->second)  // a repeated one, everywhere
-                    edits.replacements[at] = {at + 1, Retagged(at, value)};
-            } else {
-                added.Add(9, variable.dxfName);
-                added.Add(variable.code, value);
-            }
+            set(variable.dxfName, variable.code, HeaderValue(variable, now));
         }
-        const bool newHandles = seed_ != source_->seedAfterRead;
-        if (newHandles && source_->handseedValue != SIZE_MAX) {
-            edits.replacements[source_->handseedValue] = {
-                source_->handseedValue + 1, Retagged(source_->handseedValue, Hex(seed_))};
-        } else if (newHandles) {
-            added.Add(9, "$HANDSEED");
-            added.Add(5, Hex(seed_));
-        }
+        if (seed_ != source_->seedAfterRead)  // new handles were given out
+            set("$HANDSEED", 5, Hex(seed_));
         std::string text = added.Take();
         if (text.empty())
             return;
@@ -865,8 +858,9 @@ class Writer {
                 section.Add(2, "TABLES");
                 section.Raw(tables);
                 section.Add(0, "ENDSEC");
-                const std::size_t at = source_->tablesPlace == SIZE_MAX ? source_->entitiesBegin - 2
-                                                                        : source_->tablesPlace;
+                const std::size_t at = source_->tablesPlace == SIZE_MAX
+                                           ? source_->entitySections.front().first - 2
+                                           : source_->tablesPlace;
                 edits.inserts[at] += section.Take();
             }
         }

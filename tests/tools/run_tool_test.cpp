@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 #include "cad/cadole.h"
 #include "cad/dxf/dxf_file.h"
 #include "cad/names.h"
+#include "dxf/dxf_test_support.h"
 
 namespace navisaz {
 namespace {
@@ -244,14 +244,8 @@ TEST_F(Runner, TheNaskhWriterWritesIntoFilesOfOtherPrograms) {
                    "print('farsi', after.styles.get('farsi').dxf.font)\n"
                    "print('current style listed', after.styles.has_entry(style))\n"
                    "print('fixes', 'as before' if fixes[0] == fixes[1] else fixes)\n";
-        const std::string command = "cd " + folder.string() + " && /usr/bin/python3 check.py 2>&1";
-        std::string output;
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[4096];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-                output.append(buffer, n);
-            ::pclose(pipe);
-        }
+        const std::string output =
+            testing::RunCommand("cd " + folder.string() + " && /usr/bin/python3 check.py").output;
         EXPECT_NE(output.find("texts 150 in {'farsi'}"), std::string::npos) << output;
         EXPECT_NE(output.find("farsi naskhd.shx"), std::string::npos) << output;
         EXPECT_NE(output.find("current style listed True"), std::string::npos) << output;
