@@ -53,7 +53,7 @@ std::filesystem::path ResolveCase(const std::filesystem::path& path) {
         if (!std::filesystem::exists(next, error)) {
             for (const auto& entry :
                  std::filesystem::directory_iterator(resolved.empty() ? "." : resolved, error)) {
-                if (SameName(entry.path().filename().u16string(), part.u16string())) {
+                if (SameName(Widen(entry.path().filename().string()), Widen(part.string()))) {
                     next = entry.path();
                     break;
                 }

@@ -28,7 +28,8 @@ using AccessFile = std::unique_ptr<MdbHandle, MdbClose>;
 using AccessTable = std::unique_ptr<MdbTableDef, TableFree>;
 
 AccessFile OpenAccess(const fs::path& file) {
-    if (!fs::is_regular_file(file))
+    std::error_code error;
+    if (!fs::is_regular_file(file, error))
         throw AccessImportError("the Access file " + file.string() + " was not found");
     AccessFile mdb(mdb_open(file.c_str(), MDB_NOFLAGS));
     if (!mdb)

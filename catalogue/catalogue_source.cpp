@@ -9,8 +9,9 @@ namespace fs = std::filesystem;
 std::unique_ptr<FeatureStore> OpenCatalogue(const fs::path& accessFile,
                                             const ImportProgress& progress) {
     const fs::path store = WorkingStoreFor(accessFile);
-    if (!fs::exists(store)) {
-        if (!fs::exists(accessFile)) {
+    std::error_code error;
+    if (!fs::exists(store, error)) {
+        if (!fs::exists(accessFile, error)) {
             throw CatalogueError("the catalogue database " + accessFile.string() +
                                  " was not found");
         }

@@ -88,7 +88,8 @@ const std::vector<StandardColumn>& StandardColumns() {
 }
 
 FeatureStore::FeatureStore(const fs::path& file) : file_(file), connection_(NewConnectionName()) {
-    if (!fs::is_regular_file(file)) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
         throw CatalogueError("the catalogue database " + file.string() + " was not found");
     }
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection_);

@@ -150,7 +150,8 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
     dxf::ReadDrawingFilesAsDxf(*host);
     if (scenario.contains("drawing")) {
         const fs::path drawing = path(scenario["drawing"], "drawing");
-        if (!fs::exists(drawing))
+        std::error_code error;
+        if (!fs::exists(drawing, error))
             throw ScenarioError{"drawing: no file " + drawing.string()};
         try {
             host->drawings = {dxf::OpenDxf(drawing)};

@@ -173,7 +173,8 @@ fs::path BlockDrawingFile(const fs::path& requested) {
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const fs::path resolved = ResolveCase(requested);
-    if (extension == ".dwg" && !fs::exists(resolved)) {
+    std::error_code error;
+    if (extension == ".dwg" && !fs::exists(resolved, error)) {
         fs::path dxf = requested;
         dxf.replace_extension(".dxf");
         return ResolveCase(dxf);

@@ -184,17 +184,18 @@ void SimApplication::RunPendingCommand() {
 std::optional<std::u16string> SimApplication::FindSupportFile(
     const std::u16string& fileName) const {
     namespace fs = std::filesystem;
+    // A name the system cannot look up (too long, say) is a name no file has.
+    std::error_code error;
     const fs::path given(Narrow(fileName));
-    if (given.has_parent_path() && fs::is_regular_file(given)) {
+    if (given.has_parent_path() && fs::is_regular_file(given, error)) {
         return fileName;
     }
     for (const std::u16string& folder : supportFolders) {
         const fs::path candidate = fs::path(Narrow(folder)) / given.filename();
-        if (fs::is_regular_file(candidate)) {
+        if (fs::is_regular_file(candidate, error)) {
             return Widen(candidate.string());
         }
         // Support folders are matched without regard to case, as on the host's own system.
-        std::error_code error;
         for (const auto& entry : fs::directory_iterator(fs::path(Narrow(folder)), error)) {
             if (SameName(Widen(entry.path().filename().string()),
                          Widen(given.filename().string()))) {

@@ -969,7 +969,8 @@ class SimDocument : public AcadDocument, SimObject {
     }
     void LoadShapeFile(const std::u16string& fullPath) override {
         SimApplication& host = Host();
-        if (!std::filesystem::exists(Narrow(fullPath))) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(Narrow(fullPath), error)) {
             throw HostError("Error loading shape file: " + Narrow(fullPath));
         }
         host.WriteLine(u"Shape file loaded: " + fullPath);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -134,6 +135,18 @@ TEST_F(SimHost, LispFilesDefineTheirCommands) {
     EXPECT_FALSE(host->lispCommands.contains(u"HELPER"));
     document->SendCommand(u"(Load \"nowhere.lsp\")\r");
     EXPECT_EQ(host->history.back(), u"; error: LOAD failed: \"nowhere.lsp\"");
+}
+
+// A file name the system refuses to look up (longer than a name may be) is a file not found, in
+// every command that looks files up, not a failure that ends the program.
+TEST_F(SimHost, FileNamesTooLongToLookUpAreFilesNotFound) {
+    const std::u16string longName = u"x/" + std::u16string(300, u'\u064A') + u".lsp";
+    document->SendCommand(u"(load \"" + longName + u"\")\r");
+    EXPECT_EQ(host->history.back(), u"; error: LOAD failed: \"" + longName + u"\"");
+    document->SendCommand(u"-lt l * " + longName + u"\r\r");
+    EXPECT_TRUE(std::ranges::find(host->history, u"Can't find file \"" + longName + u"\".") !=
+                host->history.end());
+    EXPECT_THROW(document->LoadShapeFile(longName), HostError);
 }
 
 TEST_F(SimHost, InItsOwnCommandTheHostRefusesCallsOnItsDrawings) {
