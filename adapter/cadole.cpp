@@ -1,4 +1,4 @@
-#include "cad/cadole.h"
+#include "adapter/cadole.h"
 
 #include <cmath>
 #include <numbers>
@@ -6,6 +6,7 @@
 
 #include "cad/lineweight.h"
 #include "cad/names.h"
+#include "cad/text_alignment.h"
 #include "engine/naskh_encoder.h"
 #include "engine/typed_text.h"
 #include "support/number_format.h"
@@ -58,7 +59,6 @@ constexpr int SelectionSetNumbers = 99999;
 constexpr const char16_t* LabelGap = u"       ";
 constexpr int LabelFieldWidth = 8;
 
-constexpr std::int32_t StraightLeaderWithArrow = 2;
 constexpr long double TopAlignmentDrop = 0.2L;  // of the height, for the top alignments
 
 bool IsBlank(char16_t c) {
@@ -259,19 +259,18 @@ EntityPtr tacad::AddText(const mText& text) {
         return nullptr;
     }
     std::u16string contents = text.TextString;
-    if (text.EncodeNaskh) {
-        const std::string windows = TypedTextToWindows(contents).bytes;
-        contents = WidenBytes(platform_.SystemCodePage(), WindowsToNaskh(windows));
-    }
-    const bool modelSpace = AcadDoc->ActiveSpace() == 1;
+    if (text.EncodeNaskh)
+        contents = TypedTextToNaskh(contents, platform_.SystemCodePage());
+    const bool modelSpace = AcadDoc->ActiveSpace() == SpaceCode::ModelSpace;
     const Variant origin = MakePoint(0, 0, 0);
     EntityPtr entity = modelSpace
                            ? AcadModel->AddText(contents, origin, static_cast<double>(text.Height))
                            : AcadPaper->AddText(contents, origin, static_cast<double>(text.Height));
-    entity->put_Alignment(text.Alignment);
+    const AlignmentRow& alignment = AlignmentOf(text.Alignment);
+    entity->put_Alignment(static_cast<TextAlignment>(text.Alignment));
     entity->put_Rotation(static_cast<double>(text.Rotation));
     entity->put_Backward(text.EncodeNaskh);
-    if (text.Alignment >= 6 && text.Alignment <= 8) {
+    if (alignment.vertical == VerticalPlacement::Top) {
         // Top alignments: one fifth of the height towards the foot of the letters.
         const long double r = entity->Rotation();
         const long double drop = TopAlignmentDrop * text.Height;
@@ -316,7 +315,7 @@ void tacad::AddCoordinateLabel(const EntityPtr& point, std::int32_t decimals, lo
     text->put_Height(textHeight);
     const Variant leaderPoints =
         DoublesVariant({c[0], c[1], c[2], c[0] - w, c[1] + w, c[2], c[0] - 2 * w, c[1] + w, c[2]});
-    AcadModel->AddLeader(leaderPoints, Variant(Variant::Null{}), StraightLeaderWithArrow);
+    AcadModel->AddLeader(leaderPoints, Variant(Variant::Null{}), LeaderType::LineWithArrow);
     text->Move(MakePoint(0, 0, 0), MakePoint(0, textHeight, 0));
 }
 

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "cad/cadole.h"
+#include "adapter/cadole.h"
 #include "cad/running_hosts.h"
 #include "cad/sim/sim_application.h"
 #include "support/recording_platform.h"

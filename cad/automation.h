@@ -18,6 +18,66 @@ namespace navisaz {
 
 enum class CallKind { PropertyGet, PropertyPut, Method };
 
+// The host's enumerations the program uses, with the values its automation interface takes and
+// gives.
+
+// What AcadEntity::EntityType answers.
+enum class EntityTypeCode : std::int32_t {
+    BlockReference = 7,
+    Circle = 8,
+    Hatch = 17,
+    Leader = 18,
+    Line = 19,
+    MText = 21,
+    Point = 22,
+    Polyline = 23,
+    LightweightPolyline = 24,
+    Text = 32,
+};
+
+// Colours an entity takes from its block or its layer (AcadEntity::color).
+inline constexpr std::int32_t ColorByBlock = 0;
+inline constexpr std::int32_t ColorByLayer = 256;
+
+// AcadDocument::ActiveSpace.
+enum class SpaceCode : std::int32_t { PaperSpace = 0, ModelSpace = 1 };
+
+// AcadBlock::AddLeader's leader type.
+enum class LeaderType : std::int32_t {
+    LineNoArrow = 0,
+    SplineNoArrow = 1,
+    LineWithArrow = 2,
+    SplineWithArrow = 3,
+};
+
+// AcadEntity::SetPattern's pattern type.
+enum class HatchPatternType : std::int32_t { UserDefined = 0, Predefined = 1, CustomDefined = 2 };
+
+// AcadEntity::Alignment of a single-line text (cad/text_alignment.h tells where each puts it).
+enum class TextAlignment : std::int32_t {
+    Left = 0,
+    Center = 1,
+    Right = 2,
+    Aligned = 3,
+    Middle = 4,
+    Fit = 5,
+    TopLeft = 6,
+    TopCenter = 7,
+    TopRight = 8,
+    MiddleLeft = 9,
+    MiddleCenter = 10,
+    MiddleRight = 11,
+    BottomLeft = 12,
+    BottomCenter = 13,
+    BottomRight = 14,
+};
+
+// The value an enumeration travels as.
+template <typename Code>
+constexpr std::int32_t CodeOf(Code code) {
+    return static_cast<std::int32_t>(code);
+}
+
 // Every automation object. Invoke is late binding by member name (case-insensitive), for the
 // calls the program makes through an untyped handle.
 class Dispatch : public std::enable_shared_from_this<Dispatch> {
@@ -30,7 +90,7 @@ class Dispatch : public std::enable_shared_from_this<Dispatch> {
 class AcadEntity : public Dispatch {
   public:
     virtual std::u16string ObjectName() = 0;  // "AcDbText", "AcDbMText", "AcDbPoint", ...
-    virtual std::int32_t EntityType() = 0;    // 7 insert, 17 hatch, 19 line, 24 lwpolyline, ...
+    virtual EntityTypeCode EntityType() = 0;
     virtual std::u16string Handle() = 0;
 
     virtual std::u16string TextString() = 0;
@@ -41,8 +101,8 @@ class AcadEntity : public Dispatch {
     virtual void put_Rotation(double radians) = 0;
     virtual Variant InsertionPoint() = 0;
     virtual void put_InsertionPoint(const Variant& point) = 0;
-    virtual std::int32_t Alignment() = 0;
-    virtual void put_Alignment(std::int32_t alignment) = 0;
+    virtual TextAlignment Alignment() = 0;
+    virtual void put_Alignment(TextAlignment alignment) = 0;
     virtual bool Backward() = 0;
     virtual void put_Backward(bool backward) = 0;
     virtual std::u16string StyleName() = 0;
@@ -65,7 +125,7 @@ class AcadEntity : public Dispatch {
     virtual void GetBoundingBox(Variant& minPoint, Variant& maxPoint) = 0;
 
     // Hatch.
-    virtual void SetPattern(std::int32_t patternType, const std::u16string& name) = 0;
+    virtual void SetPattern(HatchPatternType patternType, const std::u16string& name) = 0;
     virtual std::u16string PatternName() = 0;
     virtual double PatternAngle() = 0;
     virtual void put_PatternAngle(double radians) = 0;
@@ -105,7 +165,7 @@ class AcadBlock : public Dispatch {
     virtual EntityPtr AddMText(const Variant& insertionPoint, double width,
                                const std::u16string& text) = 0;
     virtual EntityPtr AddLeader(const Variant& points, const Variant& annotation,
-                                std::int32_t leaderType) = 0;
+                                LeaderType leaderType) = 0;
     // name is a block of the drawing or a drawing file to insert as a block.
     virtual EntityPtr InsertBlock(const Variant& insertionPoint, const std::u16string& name,
                                   double xScale, double yScale, double zScale, double rotation,
@@ -196,8 +256,8 @@ class AcadDocument : public Dispatch {
     virtual std::u16string Name() = 0;
     virtual std::shared_ptr<AcadBlock> ModelSpace() = 0;
     virtual std::shared_ptr<AcadBlock> PaperSpace() = 0;
-    virtual std::int32_t ActiveSpace() = 0;  // 1 model space, 0 paper space
-    virtual void put_ActiveSpace(std::int32_t space) = 0;
+    virtual SpaceCode ActiveSpace() = 0;
+    virtual void put_ActiveSpace(SpaceCode space) = 0;
     virtual std::shared_ptr<AcadLayers> Layers() = 0;
     virtual std::shared_ptr<AcadLayer> ActiveLayer() = 0;
     virtual void put_ActiveLayer(const std::shared_ptr<AcadLayer>& layer) = 0;

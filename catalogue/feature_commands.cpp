@@ -11,13 +11,6 @@ namespace navisaz {
 
 namespace {
 
-constexpr std::int32_t ColorByLayer = 256;
-constexpr std::int32_t BlockReference = 7;
-constexpr std::int32_t HatchEntity = 17;
-constexpr std::int32_t LineEntity = 19;
-constexpr std::int32_t PolylineEntity = 23;
-constexpr std::int32_t LightweightPolylineEntity = 24;
-constexpr std::int32_t PredefinedPattern = 0;
 constexpr const char16_t* HatchLayerSuffix = u"_H";
 
 // The numbers the catalogue stores as text; an empty or malformed one raises ConvertError.
@@ -134,24 +127,26 @@ void FeatureCommands::MatchExisting(const FeatureRecord& feature, double scale) 
     for (std::int32_t i = 0; i < picked->Count(); ++i) {
         const EntityPtr entity = picked->Item(Variant(i));
         switch (entity->EntityType()) {
-            case LineEntity:
-            case PolylineEntity:
-            case LightweightPolylineEntity:
+            case EntityTypeCode::Line:
+            case EntityTypeCode::Polyline:
+            case EntityTypeCode::LightweightPolyline:
                 entity->put_color(ColorByLayer);
                 PutOnLayer(*entity, feature.layer);
                 entity->put_Linetype(feature.linetype);
                 entity->put_LinetypeScale(scale);
                 break;
-            case HatchEntity:
+            case EntityTypeCode::Hatch:
                 entity->put_color(ColorByLayer);
                 PutOnLayer(*entity, feature.layer + HatchLayerSuffix);
-                entity->SetPattern(PredefinedPattern, feature.hatchName);
+                // The catalogue names patterns of the host's pattern file: predefined ones (a
+                // user-defined pattern would ignore the name and draw plain lines).
+                entity->SetPattern(HatchPatternType::Predefined, feature.hatchName);
                 // The catalogue holds degrees; the hatch takes radians.
                 entity->put_PatternAngle(NumberOf(platform_, feature.hatchRotate) *
                                          std::numbers::pi / 180.0);
                 entity->put_PatternScale(scale);
                 break;
-            case BlockReference:
+            case EntityTypeCode::BlockReference:
                 entity->put_color(ColorByLayer);
                 PutOnLayer(*entity, feature.layer);
                 entity->put_XScaleFactor(scale);

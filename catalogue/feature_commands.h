@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "cad/cadole.h"
+#include "adapter/cadole.h"
 #include "catalogue/feature.h"
 #include "support/platform.h"
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "adapter/cadole.h"
 #include "cad/automation.h"
-#include "cad/cadole.h"
 #include "commands/controls.h"
 #include "support/platform.h"
 

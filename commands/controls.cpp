@@ -11,9 +11,11 @@ struct ControlRow {
 };
 
 constexpr ControlRow Controls[] = {
-    {Control::Memo1, u"Memo1", u""},      {Control::ETextHt, u"ETextHt", u"1"},
-    {Control::EDec, u"EDec", u"3"},       {Control::Edit2, u"Edit2", u""},
-    {Control::Edit3, u"Edit3", u"Arial"},
+    {Control::Memo, u"Memo1", u""},
+    {Control::TextHeight, u"ETextHt", u"1"},
+    {Control::Decimals, u"EDec", u"3"},
+    {Control::NumberToSpell, u"Edit2", u""},
+    {Control::WindowsFont, u"Edit3", u"Arial"},
 };
 
 const ControlRow& Row(Control control) {
@@ -44,7 +46,7 @@ std::u16string ControlDefault(Control control) {
 
 std::vector<std::u16string> SurfaceControls::MemoLines() {
     std::vector<std::u16string> lines;
-    const std::u16string text = Text(Control::Memo1);
+    const std::u16string text = Text(Control::Memo);
     if (text.empty())
         return lines;
     std::size_t start = 0;

@@ -10,7 +10,8 @@
 
 namespace navisaz {
 
-enum class Control { Memo1, ETextHt, EDec, Edit2, Edit3 };
+// Named for what they hold; ControlName gives the name the surface knows each by.
+enum class Control { Memo, TextHeight, Decimals, NumberToSpell, WindowsFont };
 
 // "Memo1" and the rest; nullopt for a name that is not a control.
 std::optional<Control> ControlNamed(const std::u16string& name);

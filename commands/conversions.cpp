@@ -1,6 +1,7 @@
 #include "commands/conversions.h"
 
 #include "cad/names.h"
+#include "commands/memo_to_drawing.h"
 #include "engine/naskh_decoder.h"
 #include "engine/naskh_encoder.h"
 #include "engine/shiraz2_decoder.h"
@@ -68,7 +69,7 @@ void ConvertToWindowsFont(const CommandContext& context, Decoder decode) {
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
     const std::shared_ptr<AcadTextStyle> style =
         adapter->AcadDoc->TextStyles()->Add(WindowsFontStyle);
-    style->SetFont(context.controls.Text(Control::Edit3), false, false, 0, 1);
+    style->SetFont(context.controls.Text(Control::WindowsFont), false, false, 0, 1);
     style->put_TextGenerationFlag(0);
     const auto decoded = [decode](const std::u16string& glyphs) {
         return WidenBytes(CodePage::Windows1256, decode(glyphs));
@@ -92,11 +93,6 @@ void ConvertToWindowsFont(const CommandContext& context, Decoder decode) {
                 WindowsFontStyle, false);
         }
     }
-}
-
-std::u16string NaskhOf(const CommandContext& context, const std::u16string& text) {
-    return WidenBytes(context.platform.SystemCodePage(),
-                      WindowsToNaskh(TypedTextToWindows(text).bytes));
 }
 
 }  // namespace
@@ -153,25 +149,26 @@ std::u16string RepairUnicodeEscapes(std::u16string text) {
     return text;
 }
 
-void Button11Click(const CommandContext& context) {
-    if (const auto font = context.controls.ChooseFont(context.controls.Text(Control::Edit3))) {
-        context.controls.SetText(Control::Edit3, *font);
+void ChooseWindowsFont(const CommandContext& context) {
+    if (const auto font =
+            context.controls.ChooseFont(context.controls.Text(Control::WindowsFont))) {
+        context.controls.SetText(Control::WindowsFont, *font);
     }
 }
 
-void Button12Click(const CommandContext& context) {
+void ConvertNaskhTextsToWindows(const CommandContext& context) {
     ConvertToWindowsFont(context, NaskhToWindows);
 }
 
-void Button13Click(const CommandContext& context) {
+void ConvertShiraz2TextsToWindows(const CommandContext& context) {
     ConvertToWindowsFont(context, Shiraz2ToWindows);
 }
 
-void Button2Click(const CommandContext& context, const std::u16string& senderCaption) {
+void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
-    const bool multiLine = senderCaption.find(u"MText") != std::u16string::npos;
+    const bool multiLine = kind == TextKind::MultiLine;
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
     const std::shared_ptr<AcadTextStyle> style = adapter->AcadDoc->TextStyles()->Add(NaskhStyle);
     style->put_fontFile(NaskhFont);
@@ -185,7 +182,7 @@ void Button2Click(const CommandContext& context, const std::u16string& senderCap
             const Point3 a = PointFromVariant(low);
             const Point3 b = PointFromVariant(high);
             const auto shift = static_cast<float>(ShiftOfDiagonal * Distance2d(a.x, a.y, b.x, b.y));
-            entity->put_TextString(NaskhOf(context, entity->TextString()));
+            entity->put_TextString(NaskhDrawingText(context.platform, entity->TextString()));
             entity->put_StyleName(NaskhStyle);
             const Point3 at = PointFromVariant(entity->InsertionPoint());
             mcoor2d point = MakeCoor2d(at.x, at.y);
@@ -198,14 +195,14 @@ void Button2Click(const CommandContext& context, const std::u16string& senderCap
             SplitMText(
                 context, *adapter, entity, contents,
                 [&context](const std::u16string& paragraph) {
-                    return NaskhOf(context, StripMTextCodes(paragraph));
+                    return NaskhDrawingText(context.platform, StripMTextCodes(paragraph));
                 },
                 NaskhStyle, true);
         }
     }
 }
 
-void Button1Click(const CommandContext& context) {
+void RepairEscapedTexts(const CommandContext& context) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
@@ -218,19 +215,12 @@ void Button1Click(const CommandContext& context) {
     }
 }
 
-void Button14Click(const CommandContext& context) {
+void ReplacePickedTexts(const CommandContext& context) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
-    const std::vector<std::u16string> lines = context.controls.MemoLines();
-    for (std::int32_t i = 0; i < set->Count(); ++i) {
-        const EntityPtr entity = set->Item(Variant(i));
-        if (entity->ObjectName() != u"AcDbText")
-            continue;
-        const auto index = static_cast<std::size_t>(i);
-        entity->put_TextString(NaskhOf(context, index < lines.size() ? lines[index] : u""));
-    }
+    ReplaceTextsWithLines(context.platform, *set, context.controls.MemoLines());
 }
 
 }  // namespace navisaz

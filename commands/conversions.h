@@ -11,17 +11,16 @@
 
 namespace navisaz {
 
-void Button11Click(const CommandContext& context);  // choose the Windows font
-void Button12Click(const CommandContext& context);  // Naskh texts to the Windows font
-void Button13Click(const CommandContext& context);  // Shiraz2 texts to the Windows font
-// Windows-font texts to Naskh: single-line texts, or multi-line texts when the clicked button's
-// caption contains "MText".
-void Button2Click(const CommandContext& context, const std::u16string& senderCaption);
-void Button1Click(const CommandContext& context);   // repair escaped glyph characters
-void Button14Click(const CommandContext& context);  // replace the contents of picked texts
-
-inline constexpr const char16_t* Button2Caption = u"تبديل متنهاي فونت ويندوز DText به نسخ";
-inline constexpr const char16_t* Button15Caption = u"تبديل متنهاي فونت ويندوز MText به نسخ";
+void ChooseWindowsFont(const CommandContext& context);           // choose the Windows font
+void ConvertNaskhTextsToWindows(const CommandContext& context);  // Naskh texts to the Windows font
+void ConvertShiraz2TextsToWindows(
+    const CommandContext& context);  // Shiraz2 texts to the Windows font
+// Which texts a conversion to Naskh takes.
+enum class TextKind { SingleLine, MultiLine };
+// Windows-font texts of the given kind to Naskh.
+void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind);
+void RepairEscapedTexts(const CommandContext& context);  // repair escaped glyph characters
+void ReplacePickedTexts(const CommandContext& context);  // replace the contents of picked texts
 
 // The paragraphs of a multi-line text's contents: after the first "{", split at "\P", the last
 // one ended by "}" (which also drops the character after it).

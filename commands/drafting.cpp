@@ -83,7 +83,7 @@ std::u16string JoinNumberedText(const NumberedText& parts, std::int64_t number) 
     return parts.prefix + (number < 0 ? u"-" : u"") + digits;
 }
 
-void Button7Click(const CommandContext& context) {
+void SetTextHeightByTwoPoints(const CommandContext& context) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
@@ -91,30 +91,30 @@ void Button7Click(const CommandContext& context) {
     adapter->GetPoint(first, TypedWindowsBytes(PointPrompt), true);
     adapter->GetPoint(second, TypedWindowsBytes(PointPrompt), true);
     const long double distance = Distance2d(first.x, first.y, second.x, second.y);
-    context.controls.SetText(Control::ETextHt, FormatFixed(distance, TextHeightDecimals,
-                                                           context.platform.DecimalSeparator()));
+    context.controls.SetText(Control::TextHeight, FormatFixed(distance, TextHeightDecimals,
+                                                              context.platform.DecimalSeparator()));
 }
 
-void Button16Click(const CommandContext& context) {
+void LabelPickedPoints(const CommandContext& context) {
     std::unique_ptr<tacad> adapter = tacad::CreateBare(context.platform, context.hosts);
     adapter->Connect();
     adapter->RefreshDocument();
     if (!adapter->Connected)
         return;
-    const std::int32_t decimals = LeadingNumber(context.controls.Text(Control::EDec));
+    const std::int32_t decimals = LeadingNumber(context.controls.Text(Control::Decimals));
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
     for (std::int32_t i = 0; i < set->Count(); ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         if (entity->ObjectName() != u"AcDbPoint")
             continue;
-        const auto height = static_cast<float>(StrToFloat(context.controls.Text(Control::ETextHt),
-                                                          context.platform.DecimalSeparator()));
+        const auto height = static_cast<float>(StrToFloat(
+            context.controls.Text(Control::TextHeight), context.platform.DecimalSeparator()));
         adapter->AddCoordinateLabel(entity, decimals, 0, 0, 1, height);
     }
     adapter->AcadDoc->Regen(0);
 }
 
-void Button17Click(const CommandContext& context) {
+void CopyWithIncrement(const CommandContext& context) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
@@ -158,7 +158,7 @@ void WriteNumberedCopies(tacad& adapter, const PickedNumberedText& picked, std::
     }
 }
 
-void Button20Click(const CommandContext& context) {
+void ListPolylineCoordinates(const CommandContext& context) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
@@ -175,7 +175,7 @@ void Button20Click(const CommandContext& context) {
                 FormatFixed(CoordinateOrZero(values, 2 * j + 1), VertexDecimals, separator) +
                 u"\r\n";
     }
-    context.controls.SetText(Control::Memo1, memo);
+    context.controls.SetText(Control::Memo, memo);
     context.platform.SetClipboardText(memo);
 }
 

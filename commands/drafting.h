@@ -11,10 +11,10 @@
 
 namespace navisaz {
 
-void Button7Click(const CommandContext& context);   // text height by two points
-void Button16Click(const CommandContext& context);  // coordinate labeller
-void Button17Click(const CommandContext& context);  // copy with increment
-void Button20Click(const CommandContext& context);  // polyline coordinates
+void SetTextHeightByTwoPoints(const CommandContext& context);  // text height by two points
+void LabelPickedPoints(const CommandContext& context);         // coordinate labeller
+void CopyWithIncrement(const CommandContext& context);         // copy with increment
+void ListPolylineCoordinates(const CommandContext& context);   // polyline coordinates
 
 inline constexpr const char16_t* IncrementPrompt = u"مقدار جهش را وارد کنيد  1  ؟";
 inline constexpr const char16_t* NoNumberMessage = u"no num";

@@ -14,22 +14,36 @@ struct HandlerRow {
     void (*handler)(const CommandContext&);
 };
 
-void Button2Handler(const CommandContext& context) {
-    Button2Click(context, Button2Caption);
+// The two buttons of the conversion to Naskh differ in the texts they take.
+void ConvertSingleLineTexts(const CommandContext& context) {
+    ConvertWindowsTextsToNaskh(context, TextKind::SingleLine);
 }
-void Button15Handler(const CommandContext& context) {
-    Button2Click(context, Button15Caption);
+void ConvertMultiLineTexts(const CommandContext& context) {
+    ConvertWindowsTextsToNaskh(context, TextKind::MultiLine);
 }
 
-// Page by page, as the surface shows them.
+// The surface's controls and what each runs, page by page as the surface shows them.
 constexpr HandlerRow Handlers[] = {
-    {u"Button3", Button3Click},   {u"Button14", Button14Click}, {u"Button10", Button10Click},
-    {u"Button20", Button20Click}, {u"Button8", Button8Click},   {u"Button9", Button9Click},
-    {u"Button16", Button16Click}, {u"Button17", Button17Click}, {u"Edit2", Edit2Change},
-    {u"Button7", Button7Click},   {u"Button1", Button1Click},   {u"Button12", Button12Click},
-    {u"Button13", Button13Click}, {u"Button2", Button2Handler}, {u"Button15", Button15Handler},
-    {u"Button6", Button6Click},   {u"Button5", Button5Click},   {u"Button11", Button11Click},
-    {u"Button4", Button4Click},   {u"Button19", Button19Click},
+    {u"Button3", WriteMemoAsNaskh},
+    {u"Button14", ReplacePickedTexts},
+    {u"Button10", CopyNumberInWords},
+    {u"Button20", ListPolylineCoordinates},
+    {u"Button8", WriteMemoAsIpt},
+    {u"Button9", CopyMemoAsIpt},
+    {u"Button16", LabelPickedPoints},
+    {u"Button17", CopyWithIncrement},
+    {u"Edit2", SpellNumberIntoMemo},
+    {u"Button7", SetTextHeightByTwoPoints},
+    {u"Button1", RepairEscapedTexts},
+    {u"Button12", ConvertNaskhTextsToWindows},
+    {u"Button13", ConvertShiraz2TextsToWindows},
+    {u"Button2", ConvertSingleLineTexts},
+    {u"Button15", ConvertMultiLineTexts},
+    {u"Button6", StartFarsiLispWriter},
+    {u"Button5", StartKatebLispWriter},
+    {u"Button11", ChooseWindowsFont},
+    {u"Button4", InstallSupportFiles},
+    {u"Button19", StartIptFontInstaller},
 };
 
 }  // namespace

@@ -55,7 +55,7 @@ std::optional<std::u16string> LispLoadCommand(const std::u16string& fileName) {
     return u"(Load \"" + fileName + u"\")\r";
 }
 
-void Button4Click(const CommandContext& context) {
+void InstallSupportFiles(const CommandContext& context) {
     Platform& platform = context.platform;
     const fs::path fontsFolder = fs::path(platform.WindowsFolder()) / "Fonts";
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
@@ -96,7 +96,7 @@ void Button4Click(const CommandContext& context) {
     adapter->AcadDoc->SendCommand(u"re ");
 }
 
-void Button19Click(const CommandContext& context) {
+void StartIptFontInstaller(const CommandContext& context) {
     const std::u16string folder = ReadRunPath(context.platform);
     context.platform.ShellOpen(SupportFile(context.platform, IptFontInstaller).u16string(), folder);
 }

@@ -7,8 +7,8 @@
 
 namespace navisaz {
 
-void Button4Click(const CommandContext& context);   // support-file installer
-void Button19Click(const CommandContext& context);  // IPT font installer
+void InstallSupportFiles(const CommandContext& context);    // support-file installer
+void StartIptFontInstaller(const CommandContext& context);  // IPT font installer
 
 // The load expression for a lisp file, or nullopt for a name that could change the expression
 // (a double quote, a backslash, a parenthesis or a control character): such a file is not loaded.

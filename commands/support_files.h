@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cad/cadole.h"
+#include "adapter/cadole.h"
 #include "support/platform.h"
 
 namespace navisaz {

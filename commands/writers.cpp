@@ -1,9 +1,9 @@
 #include "commands/writers.h"
 
 #include "cad/names.h"
+#include "commands/memo_to_drawing.h"
 #include "commands/support_files.h"
 #include "engine/ipt_encoder.h"
-#include "engine/naskh_encoder.h"
 #include "engine/number_words.h"
 #include "engine/typed_text.h"
 #include "support/number_parse.h"
@@ -12,41 +12,15 @@ namespace navisaz {
 
 namespace {
 
-constexpr const char16_t* NaskhStyle = u"farsi";
 constexpr const char16_t* IptStyle = u"farsiIPT";
 constexpr const char16_t* IptFont = u"IBadr.ttf";
 constexpr const char16_t* PersianKeyboardLayout = u"00000429";
 
 double TextHeight(const CommandContext& context) {
-    return static_cast<double>(
-        StrToFloat(context.controls.Text(Control::ETextHt), context.platform.DecimalSeparator()));
+    return static_cast<double>(StrToFloat(context.controls.Text(Control::TextHeight),
+                                          context.platform.DecimalSeparator()));
 }
 
-// Writes each memo line, encoded, one pitch lower than the last, from a point the user picks.
-// space chooses the block for each line (it may look at the drawing each time).
-void WriteLines(const CommandContext& context, tacad& adapter,
-                std::string (*encode)(std::string_view), const char16_t* style,
-                const std::function<AcadBlock&()>& space) {
-    const double height = TextHeight(context);
-    PointRecord start;
-    adapter.GetPoint(start, TypedWindowsBytes(PointPrompt), true);
-    const std::vector<std::u16string> lines = context.controls.MemoLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string glyphs = encode(TypedWindowsBytes(lines[i]));
-        if (glyphs.empty())
-            continue;  // the line's pitch stays empty
-        const double y = static_cast<double>(start.y) -
-                         static_cast<double>(i) * height * static_cast<double>(LinePitchInHeights);
-        const EntityPtr text =
-            space().AddText(WidenBytes(context.platform.SystemCodePage(), glyphs),
-                            tacad::MakePoint(start.x, y, 0), height);
-        text->put_StyleName(style);
-    }
-}
-
-std::string NaskhOf(std::string_view line) {
-    return WindowsToNaskh(line);
-}
 std::string IptOf(std::string_view line) {
     return WindowsToIpt(line);
 }
@@ -91,46 +65,47 @@ void RunLispWriter(const CommandContext& context, const LispWriter& writer) {
 
 }  // namespace
 
-void Button3Click(const CommandContext& context) {
+// The point the memo's lines are written from.
+PointRecord PickStart(tacad& adapter) {
+    PointRecord start;
+    adapter.GetPoint(start, TypedWindowsBytes(PointPrompt), true);
+    return start;
+}
+
+void WriteMemoAsNaskh(const CommandContext& context) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
     adapter->CreateFarsiStyles();
-    tacad& a = *adapter;
-    WriteLines(context, a, NaskhOf, NaskhStyle, [&a]() -> AcadBlock& {
-        return a.AcadDoc->ActiveSpace() == 1 ? *a.AcadModel.operator->()
-                                             : *a.AcadPaper.operator->();
-    });
+    const double height = TextHeight(context);
+    const PointRecord start = PickStart(*adapter);
+    WriteLinesAsNaskh(*adapter, context.platform, context.controls.MemoLines(), start, height);
 }
 
-void Button8Click(const CommandContext& context) {
+void WriteMemoAsIpt(const CommandContext& context) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
     adapter->AcadDoc->TextStyles()->Add(IptStyle)->put_fontFile(IptFont);
+    const double height = TextHeight(context);
+    const PointRecord start = PickStart(*adapter);
     tacad& a = *adapter;
-    WriteLines(context, a, IptOf, IptStyle,
-               [&a]() -> AcadBlock& { return *a.AcadModel.operator->(); });
+    WriteLinesFrom(context.platform, context.controls.MemoLines(), start, height, IptOf, IptStyle,
+                   [&a]() -> AcadBlock& { return *a.AcadModel.operator->(); });
 }
 
-void Button9Click(const CommandContext& context) {
-    std::u16string memo;
-    const std::vector<std::u16string> lines = context.controls.MemoLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            memo += u"\r\n";
-        memo += lines[i];
-    }
+void CopyMemoAsIpt(const CommandContext& context) {
+    const std::u16string memo = JoinMemoLines(context.controls.MemoLines());
     context.platform.SetClipboardText(
         WidenBytes(context.platform.SystemCodePage(), WindowsToIpt(TypedWindowsBytes(memo))));
 }
 
-void Edit2Change(const CommandContext& context) {
-    std::u16string text = context.controls.Text(Control::Edit2);
+void SpellNumberIntoMemo(const CommandContext& context) {
+    std::u16string text = context.controls.Text(Control::NumberToSpell);
     for (;;) {
         try {
             const std::int64_t value = StrToInt64(text);
-            context.controls.SetText(Control::Memo1,
+            context.controls.SetText(Control::Memo,
                                      WidenBytes(CodePage::Windows1256, NumberToWords(value)));
             return;
         } catch (const ConvertError&) {
@@ -141,7 +116,7 @@ void Edit2Change(const CommandContext& context) {
             }
             if (cleaned.size() < text.size()) {
                 text = cleaned;
-                context.controls.SetText(Control::Edit2, text);
+                context.controls.SetText(Control::NumberToSpell, text);
                 continue;
             }
             if (!cleaned.empty())
@@ -151,9 +126,9 @@ void Edit2Change(const CommandContext& context) {
     }
 }
 
-void Button10Click(const CommandContext& context) {
+void CopyNumberInWords(const CommandContext& context) {
     context.platform.LoadKeyboardLayout(PersianKeyboardLayout);
-    const std::u16string text = context.controls.Text(Control::Edit2);
+    const std::u16string text = context.controls.Text(Control::NumberToSpell);
     try {
         context.platform.SetClipboardText(
             WidenBytes(CodePage::Windows1256, NumberToWords(StrToInt64(text))));
@@ -162,11 +137,11 @@ void Button10Click(const CommandContext& context) {
     }
 }
 
-void Button5Click(const CommandContext& context) {
+void StartKatebLispWriter(const CommandContext& context) {
     RunLispWriter(context, Kateb);
 }
 
-void Button6Click(const CommandContext& context) {
+void StartFarsiLispWriter(const CommandContext& context) {
     RunLispWriter(context, Farsi);
 }
 

@@ -2,8 +2,8 @@
 
 #include "cad/names.h"
 #include "commands/drafting.h"
+#include "commands/memo_to_drawing.h"
 #include "engine/naskh_decoder.h"
-#include "engine/naskh_encoder.h"
 #include "engine/typed_text.h"
 
 namespace navisaz {
@@ -11,7 +11,6 @@ namespace navisaz {
 namespace {
 
 constexpr double EditWindowTextHeight = 1.0;
-constexpr float LinePitch = 1.5f;
 
 }  // namespace
 
@@ -34,7 +33,7 @@ void FarsiCad::Hide() {
     visible_ = false;
 }
 
-void FarsiCad::Button1Click() {
+void FarsiCad::WriteMemo() {
     Hide();
     PointRecord start;
     try {
@@ -43,74 +42,39 @@ void FarsiCad::Button1Click() {
     } catch (const std::exception&) {
         return;  // nothing written; the window stays out of sight
     }
-    const std::vector<std::u16string> lines = memo_.MemoLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string glyphs = WindowsToNaskh(TypedWindowsBytes(lines[i]));
-        if (glyphs.empty())
-            continue;
-        const double y = static_cast<double>(start.y) - static_cast<double>(i) *
-                                                            EditWindowTextHeight *
-                                                            static_cast<double>(LinePitch);
-        AcadBlock& space = adapter_->AcadDoc->ActiveSpace() == 1
-                               ? *adapter_->AcadModel.operator->()
-                               : *adapter_->AcadPaper.operator->();
-        const EntityPtr text = space.AddText(WidenBytes(platform_.SystemCodePage(), glyphs),
-                                             tacad::MakePoint(start.x, y, 0), EditWindowTextHeight);
-        text->put_StyleName(u"farsi");
-    }
+    WriteLinesAsNaskh(*adapter_, platform_, memo_.MemoLines(), start, EditWindowTextHeight);
     ShowAgain();
 }
 
-void FarsiCad::Button2Click() {
-    if (button2_ == EditCaption) {
-        Hide();
-        mText record;
-        editing_ = adapter_->PickText(record);
-        memo_.SetText(Control::Memo1,
-                      WidenBytes(CodePage::Windows1256, NaskhToWindows(record.TextString)));
-        ShowAgain();
-        if (editing_) {
-            button2_ = ConfirmCaption;
-            button3_ = CancelCaption;
-        }
-        return;
-    }
-    // Confirm: the memo's whole text goes back into the text being edited.
-    std::u16string text;
-    const std::vector<std::u16string> lines = memo_.MemoLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += u"\r\n";
-        text += lines[i];
-    }
-    editing_->put_TextString(
-        WidenBytes(platform_.SystemCodePage(), WindowsToNaskh(TypedWindowsBytes(text))));
+void FarsiCad::StartEdit() {
+    Hide();
+    mText record;
+    editing_ = adapter_->PickText(record);
+    memo_.SetText(Control::Memo,
+                  WidenBytes(CodePage::Windows1256, NaskhToWindows(record.TextString)));
+    ShowAgain();
+    if (editing_)
+        mode_ = Mode::Editing;
+}
+
+void FarsiCad::ConfirmEdit() {
+    editing_->put_TextString(NaskhDrawingText(platform_, JoinMemoLines(memo_.MemoLines())));
     editing_->Update();
     EndEdit();
 }
 
-void FarsiCad::Button3Click() {
-    if (button3_ == CancelCaption) {
-        editing_.reset();
-        EndEdit();
-        return;
-    }
+void FarsiCad::CancelEdit() {
+    EndEdit();
+}
+
+void FarsiCad::ChangePickedTexts() {
     Hide();
     const std::shared_ptr<AcadSelectionSet> set = adapter_->SelectEntities(1, "");
-    const std::vector<std::u16string> lines = memo_.MemoLines();
-    for (std::int32_t i = 0; i < set->Count(); ++i) {
-        const EntityPtr entity = set->Item(Variant(i));
-        if (entity->ObjectName() != u"AcDbText")
-            continue;
-        const auto index = static_cast<std::size_t>(i);
-        const std::u16string line = index < lines.size() ? lines[index] : u"";
-        entity->put_TextString(
-            WidenBytes(platform_.SystemCodePage(), WindowsToNaskh(TypedWindowsBytes(line))));
-    }
+    ReplaceTextsWithLines(platform_, *set, memo_.MemoLines());
     ShowAgain();
 }
 
-void FarsiCad::Button5Click() {
+void FarsiCad::CopyWithIncrement() {
     Hide();
     const std::optional<PickedNumberedText> picked = PickNumberedText(*adapter_, platform_);
     if (!picked)
@@ -125,7 +89,7 @@ void FarsiCad::Button5Click() {
     ShowAgain();
 }
 
-void FarsiCad::Button4Click() {
+void FarsiCad::Back() {
     Hide();
     Close();
 }
@@ -136,9 +100,20 @@ void FarsiCad::Close() {
     visible_ = false;
 }
 
+std::u16string FarsiCad::EditButtonCaption() const {
+    return mode_ == Mode::Editing ? ConfirmCaption : EditCaption;
+}
+
+std::u16string FarsiCad::ChangeButtonCaption() const {
+    if (mode_ == Mode::Editing)
+        return CancelCaption;
+    return editedBefore_ ? ChangeCaption : ChangeCaptionInitial;
+}
+
 void FarsiCad::EndEdit() {
-    button2_ = EditCaption;
-    button3_ = ChangeCaption;
+    editing_.reset();
+    mode_ = Mode::Idle;
+    editedBefore_ = true;
 }
 
 }  // namespace navisaz

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "cad/cadole.h"
+#include "adapter/cadole.h"
 #include "commands/controls.h"
 #include "support/platform.h"
 
@@ -42,17 +42,30 @@ class FarsiCad {
     // Takes the window out of the host's window while the user works there.
     void Hide();
 
-    void Button1Click();  // write
-    void Button2Click();  // edit / confirm
-    void Button3Click();  // change / cancel
-    void Button5Click();  // copy with increment 1
-    void Button4Click();  // back
+    // Each memo line as a Naskh text from a point the user picks.
+    void WriteMemo();
+    // The user picks a text; its contents come into the memo as typed text and the window is
+    // editing it.
+    void StartEdit();
+    // The memo's whole text goes back into the text being edited.
+    void ConfirmEdit();
+    // Leaves the text being edited as it is.
+    void CancelEdit();
+    // The texts the user selects take the memo's lines.
+    void ChangePickedTexts();
+    // Copies a picked numbered text with increment 1.
+    void CopyWithIncrement();
+    // Back: the window closes.
+    void Back();
     // The window closes (its close box or Back): the adapter is released.
     void Close();
 
-    std::u16string Button2Caption() const { return button2_; }
-    std::u16string Button3Caption() const { return button3_; }
-    bool Editing() const { return button2_ == ConfirmCaption; }
+    enum class Mode { Idle, Editing };
+    Mode CurrentMode() const { return mode_; }
+    bool Editing() const { return mode_ == Mode::Editing; }
+    // The captions follow the mode: edit or confirm, change or cancel.
+    std::u16string EditButtonCaption() const;
+    std::u16string ChangeButtonCaption() const;
     bool Visible() const { return visible_; }
 
   private:
@@ -63,8 +76,8 @@ class FarsiCad {
     std::u16string windowName_;
     std::unique_ptr<tacad> adapter_;
     EntityPtr editing_;
-    std::u16string button2_ = EditCaption;
-    std::u16string button3_ = ChangeCaptionInitial;
+    Mode mode_ = Mode::Idle;
+    bool editedBefore_ = false;  // the change button's first caption differs a little
     bool visible_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/codepage.h"
+#include "engine/naskh_encoder.h"
 
 namespace navisaz {
 
@@ -67,6 +68,10 @@ WindowsText TypedTextToWindows(std::u16string_view text) {
         ++result.unmappedCount;
     }
     return result;
+}
+
+std::u16string TypedTextToNaskh(std::u16string_view text, CodePage page) {
+    return WidenBytes(page, WindowsToNaskh(TypedWindowsBytes(text)));
 }
 
 }  // namespace navisaz

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/codepage.h"
+
 namespace navisaz {
 
 // Text the user typed, as Windows-1256 bytes for the engine.
@@ -37,5 +39,9 @@ WindowsText TypedTextToWindows(std::u16string_view text);
 inline std::string TypedWindowsBytes(std::u16string_view text) {
     return TypedTextToWindows(text).bytes;
 }
+
+// Typed text as the glyph codes of the Naskh fonts, as characters of the code page the host's
+// 8-bit text calls take.
+std::u16string TypedTextToNaskh(std::u16string_view text, CodePage page);
 
 }  // namespace navisaz

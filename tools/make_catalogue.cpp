@@ -26,7 +26,7 @@ std::vector<sim::EntityRef> Symbol(sim::Drawing& drawing, const json& shapes) {
         auto e = std::make_shared<sim::EntityData>();
         e->handle = drawing.NewHandle();
         e->layer = u"0";
-        e->color = sim::ColorByBlock;
+        e->color = ColorByBlock;
         if (shape.contains("circle")) {
             const auto c = shape["circle"].get<std::vector<double>>();
             e->kind = sim::EntityKind::Circle;

@@ -24,8 +24,7 @@ constexpr double E0 = 538200;
 constexpr double N0 = 3951400;
 
 std::u16string NaskhGlyphs(const char* persian) {
-    const std::string windows = TypedTextToWindows(DecodeUtf8(persian).text).bytes;
-    return WidenBytes(CodePage::Windows1256, WindowsToNaskh(windows));
+    return TypedTextToNaskh(DecodeUtf8(persian).text, CodePage::Windows1256);
 }
 
 // Shiraz2 stores its codes in visual order: "باغ 12" is kept as 1, 2, space, غ, ا, ب.

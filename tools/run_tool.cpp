@@ -109,8 +109,8 @@ Json Report(RecordingPlatform& platform, sim::SimApplication& host, SurfaceContr
     report["commandLine"] = Texts(host.commandLog);
     report["history"] = Texts(host.history);
     Json values = Json::object();
-    for (const Control control :
-         {Control::Memo1, Control::ETextHt, Control::EDec, Control::Edit2, Control::Edit3}) {
+    for (const Control control : {Control::Memo, Control::TextHeight, Control::Decimals,
+                                  Control::NumberToSpell, Control::WindowsFont}) {
         values[Utf8(ControlName(control))] = Utf8(controls.Text(control));
     }
     report["controls"] = values;

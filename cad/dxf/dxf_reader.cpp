@@ -10,6 +10,7 @@
 #include "cad/dxf/fingerprint.h"
 #include "cad/dxf/header_variables.h"
 #include "cad/names.h"
+#include "cad/text_alignment.h"
 
 namespace navisaz::dxf {
 
@@ -87,15 +88,6 @@ std::optional<EntityKind> ModeledKind(std::string_view name) {
             return k.kind;
     }
     return std::nullopt;
-}
-
-// The host's alignment code from the DXF horizontal (72) and vertical (73) justification.
-std::int32_t AlignmentCode(std::int32_t horizontal, std::int32_t vertical) {
-    if (vertical == 0)
-        return horizontal;  // left, center, right, aligned, middle, fit
-    // vertical 3 top, 2 middle, 1 bottom; horizontal 0 left, 1 center, 2 right
-    const std::int32_t row = vertical == 3 ? 6 : vertical == 2 ? 9 : 12;
-    return row + std::clamp(horizontal, 0, 2);
 }
 
 // Whether the header variable named at i has a value: a name followed by the next name, or by
@@ -600,7 +592,7 @@ class Reader {
             }
         }
         if (*kind == EntityKind::Text) {
-            e->alignment = AlignmentCode(horizontal, vertical);
+            e->alignment = CodeOf(AlignmentFromDxf(horizontal, vertical));
             e->insertion = (e->alignment != 0 && hasSecond) ? second : first;
         }
         if (*kind == EntityKind::MText && hasSecond && e->rotation == 0) {

@@ -16,6 +16,7 @@
 #include "cad/dxf/header_variables.h"
 #include "cad/dxf/new_drawing.h"
 #include "cad/names.h"
+#include "cad/text_alignment.h"
 
 namespace navisaz::dxf {
 
@@ -40,15 +41,6 @@ std::string Hex(std::uint64_t value) {
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(value));
     return buffer;
-}
-
-// The DXF horizontal and vertical justification of a host alignment code.
-std::pair<int, int> Justification(std::int32_t alignment) {
-    if (alignment <= 5)
-        return {alignment, 0};
-    const int column = (alignment - 6) % 3;
-    const int vertical = alignment <= 8 ? 3 : alignment <= 11 ? 2 : 1;
-    return {column, vertical};
 }
 
 using Body = std::vector<std::pair<int, std::string>>;
@@ -349,7 +341,7 @@ class Writer {
         add(8, Encoded(e.layer));
         if (!SameName(e.linetype, u"ByLayer"))
             add(6, Encoded(e.linetype));
-        if (e.color != sim::ColorByLayer)
+        if (e.color != ColorByLayer)
             add(62, std::to_string(e.color));
         if (subclasses_ && e.lineweight != sim::LineweightByLayer)
             add(370, std::to_string(e.lineweight));
@@ -361,7 +353,9 @@ class Writer {
         };
         switch (e.kind) {
             case EntityKind::Text: {
-                const auto [horizontal, vertical] = Justification(e.alignment);
+                const AlignmentRow& justification = AlignmentOf(e.alignment);
+                const std::int32_t horizontal = justification.dxfHorizontal;
+                const std::int32_t vertical = justification.dxfVertical;
                 subclass("AcDbText");
                 point(10, e.insertion);
                 add(40, Real(e.height));

@@ -17,19 +17,19 @@ struct KindNames {
     EntityKind kind;
     const char16_t* dxfName;
     const char16_t* objectName;
-    std::int32_t typeCode;  // the host's entity type enumeration
+    EntityTypeCode typeCode;
 };
 
 constexpr KindNames EntityKinds[] = {
-    {EntityKind::Text, u"TEXT", u"AcDbText", 32},
-    {EntityKind::MText, u"MTEXT", u"AcDbMText", 21},
-    {EntityKind::Point, u"POINT", u"AcDbPoint", 22},
-    {EntityKind::Line, u"LINE", u"AcDbLine", 19},
-    {EntityKind::LwPolyline, u"LWPOLYLINE", u"AcDbPolyline", 24},
-    {EntityKind::Circle, u"CIRCLE", u"AcDbCircle", 8},
-    {EntityKind::Hatch, u"HATCH", u"AcDbHatch", 17},
-    {EntityKind::Insert, u"INSERT", u"AcDbBlockReference", 7},
-    {EntityKind::Leader, u"LEADER", u"AcDbLeader", 18},
+    {EntityKind::Text, u"TEXT", u"AcDbText", EntityTypeCode::Text},
+    {EntityKind::MText, u"MTEXT", u"AcDbMText", EntityTypeCode::MText},
+    {EntityKind::Point, u"POINT", u"AcDbPoint", EntityTypeCode::Point},
+    {EntityKind::Line, u"LINE", u"AcDbLine", EntityTypeCode::Line},
+    {EntityKind::LwPolyline, u"LWPOLYLINE", u"AcDbPolyline", EntityTypeCode::LightweightPolyline},
+    {EntityKind::Circle, u"CIRCLE", u"AcDbCircle", EntityTypeCode::Circle},
+    {EntityKind::Hatch, u"HATCH", u"AcDbHatch", EntityTypeCode::Hatch},
+    {EntityKind::Insert, u"INSERT", u"AcDbBlockReference", EntityTypeCode::BlockReference},
+    {EntityKind::Leader, u"LEADER", u"AcDbLeader", EntityTypeCode::Leader},
 };
 
 const KindNames& NamesOf(EntityKind kind) {
@@ -56,7 +56,7 @@ std::u16string DxfTypeName(EntityKind kind) {
 std::u16string AutomationObjectName(EntityKind kind) {
     return NamesOf(kind).objectName;
 }
-std::int32_t EntityTypeCode(EntityKind kind) {
+EntityTypeCode TypeCodeOf(EntityKind kind) {
     return NamesOf(kind).typeCode;
 }
 

@@ -10,15 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "cad/automation.h"
 #include "cad/variant.h"
 
 namespace navisaz::sim {
 
 enum class EntityKind { Text, MText, Point, Line, LwPolyline, Circle, Hatch, Insert, Leader };
 
-// Colour numbers as the host uses them.
-inline constexpr std::int32_t ColorByBlock = 0;
-inline constexpr std::int32_t ColorByLayer = 256;
 inline constexpr std::int32_t LineweightByLayer = -1;
 
 struct EntityData {
@@ -171,6 +169,6 @@ std::u16string DxfTypeName(EntityKind kind);
 std::int32_t ColorOfVariable(const Variant& value);
 std::u16string ColorVariableText(std::int32_t color);
 std::u16string AutomationObjectName(EntityKind kind);
-std::int32_t EntityTypeCode(EntityKind kind);
+EntityTypeCode TypeCodeOf(EntityKind kind);
 
 }  // namespace navisaz::sim

@@ -93,7 +93,7 @@ class SimEntity : public AcadEntity, SimObject {
         : SimObject(std::move(host), std::move(drawing)), e_(std::move(e)) {}
 
     std::u16string ObjectName() override { return AutomationObjectName(Get().kind); }
-    std::int32_t EntityType() override { return EntityTypeCode(Get().kind); }
+    EntityTypeCode EntityType() override { return TypeCodeOf(Get().kind); }
     std::u16string Handle() override { return Get().handle; }
 
     std::u16string TextString() override { return Text("TextString").text; }
@@ -121,11 +121,14 @@ class SimEntity : public AcadEntity, SimObject {
             Text("InsertionPoint").insertion = p;
         }
     }
-    std::int32_t Alignment() override { return SingleLine("Alignment").alignment; }
-    void put_Alignment(std::int32_t alignment) override {
-        if (alignment < 0 || alignment > 14)
+    TextAlignment Alignment() override {
+        return static_cast<TextAlignment>(SingleLine("Alignment").alignment);
+    }
+    void put_Alignment(TextAlignment alignment) override {
+        if (CodeOf(alignment) < CodeOf(TextAlignment::Left) ||
+            CodeOf(alignment) > CodeOf(TextAlignment::BottomRight))
             InvalidArgument("Alignment");
-        SingleLine("Alignment").alignment = alignment;
+        SingleLine("Alignment").alignment = CodeOf(alignment);
     }
     bool Backward() override { return SingleLine("Backward").backward; }
     void put_Backward(bool backward) override { SingleLine("Backward").backward = backward; }
@@ -243,11 +246,12 @@ class SimEntity : public AcadEntity, SimObject {
         maxPoint = PointVariant(high);
     }
 
-    void SetPattern(std::int32_t patternType, const std::u16string& name) override {
+    void SetPattern(HatchPatternType patternType, const std::u16string& name) override {
         EntityData& e = Hatch("SetPattern");
-        if (patternType < 0 || patternType > 2 || name.empty())
+        if (CodeOf(patternType) < CodeOf(HatchPatternType::UserDefined) ||
+            CodeOf(patternType) > CodeOf(HatchPatternType::CustomDefined) || name.empty())
             InvalidArgument("SetPattern");
-        e.patternType = patternType;
+        e.patternType = CodeOf(patternType);
         e.patternName = name;
     }
     std::u16string PatternName() override { return Hatch("PatternName").patternName; }
@@ -282,7 +286,7 @@ class SimEntity : public AcadEntity, SimObject {
         if (SameName(member, u"Handle"))
             return Handle();
         if (SameName(member, u"EntityType"))
-            return EntityType();
+            return CodeOf(EntityType());
         if (SameName(member, u"TextString")) {
             if (put)
                 put_TextString(args[0].ToString());
@@ -407,20 +411,21 @@ class SimBlock : public AcadBlock, SimObject {
         return Wrap(e);
     }
     EntityPtr AddLeader(const Variant& points, const Variant& annotation,
-                        std::int32_t leaderType) override {
+                        LeaderType leaderType) override {
         const std::vector<double> values = DoublesFromVariant(points);
         if (values.size() < 6 || values.size() % 3 != 0)
             InvalidArgument("PointsArray");
         if (!annotation.IsNull() && !annotation.IsEmpty() && !annotation.IsObject()) {
             InvalidArgument("Annotation");
         }
-        if (leaderType < 0 || leaderType > 3)
+        if (CodeOf(leaderType) < CodeOf(LeaderType::LineNoArrow) ||
+            CodeOf(leaderType) > CodeOf(LeaderType::SplineWithArrow))
             InvalidArgument("Type");
         EntityRef e = Data().AddEntity(Space(), EntityKind::Leader);
         for (std::size_t i = 0; i < values.size(); i += 3) {
             e->points.push_back({values[i], values[i + 1], values[i + 2]});
         }
-        e->alignment = leaderType;  // kept as the leader's type
+        e->alignment = CodeOf(leaderType);  // kept as the leader's type
         return Wrap(e);
     }
     EntityPtr InsertBlock(const Variant& insertionPoint, const std::u16string& name, double xScale,
@@ -899,11 +904,13 @@ class SimDocument : public AcadDocument, SimObject {
         Host();
         return std::make_shared<SimBlock>(host_, drawing_, false);
     }
-    std::int32_t ActiveSpace() override { return Data().modelSpaceActive ? 1 : 0; }
-    void put_ActiveSpace(std::int32_t space) override {
-        if (space != 0 && space != 1)
+    SpaceCode ActiveSpace() override {
+        return Data().modelSpaceActive ? SpaceCode::ModelSpace : SpaceCode::PaperSpace;
+    }
+    void put_ActiveSpace(SpaceCode space) override {
+        if (space != SpaceCode::PaperSpace && space != SpaceCode::ModelSpace)
             InvalidArgument("ActiveSpace");
-        Data().modelSpaceActive = space == 1;
+        Data().modelSpaceActive = space == SpaceCode::ModelSpace;
     }
     std::shared_ptr<AcadLayers> Layers() override {
         Host();
@@ -1007,8 +1014,8 @@ class SimDocument : public AcadDocument, SimObject {
         }
         if (SameName(member, u"ActiveSpace")) {
             if (put)
-                put_ActiveSpace(args[0].ToInt32());
-            return put ? Variant() : Variant(ActiveSpace());
+                put_ActiveSpace(static_cast<SpaceCode>(args[0].ToInt32()));
+            return put ? Variant() : Variant(CodeOf(ActiveSpace()));
         }
         if (SameName(member, u"SendCommand") && !args.empty()) {
             SendCommand(args[0].ToString());

@@ -28,7 +28,7 @@ TFFarsi::TFFarsi(Platform& platform, HostLocator& hosts, QWidget* parent)
     ui_->Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
     ui_->Memo1->setLayoutDirection(Qt::RightToLeft);
     // Every button with a handler runs it; Button14 is routed by the main window, Button18 opens
-    // the edit window, Button2 and Button15 tell their handler which one was clicked.
+    // the edit window.
     for (const std::u16string& name : HandlerControlNames()) {
         auto* button = findChild<QPushButton*>(ToQt(name));
         if (button == nullptr || name == u"Button14")
@@ -49,14 +49,7 @@ TFFarsi::~TFFarsi() = default;
 
 void TFFarsi::Run(const std::u16string& control) {
     const CommandContext context{*this, platform_, hosts_};
-    if (control == u"Button2" || control == u"Button15") {
-        // The handler looks at the clicked button's caption.
-        const QString caption =
-            control == u"Button2" ? ui_->Button2->text() : ui_->Button15->text();
-        RunGuarded(platform_, [&] { Button2Click(context, FromQt(caption)); });
-    } else {
-        RunHandler(control, context);
-    }
+    RunHandler(control, context);
     if (afterCommand)
         afterCommand();
 }
@@ -71,28 +64,28 @@ void TFFarsi::Button14Click() {
 
 QWidget* TFFarsi::ControlWidget(Control control) const {
     switch (control) {
-        case Control::Memo1:
+        case Control::Memo:
             return ui_->Memo1;
-        case Control::ETextHt:
+        case Control::TextHeight:
             return ui_->ETextHt;
-        case Control::EDec:
+        case Control::Decimals:
             return ui_->EDec;
-        case Control::Edit2:
+        case Control::NumberToSpell:
             return ui_->Edit2;
-        case Control::Edit3:
+        case Control::WindowsFont:
             return ui_->Edit3;
     }
     return nullptr;
 }
 
 std::u16string TFFarsi::Text(Control control) {
-    if (control == Control::Memo1)
+    if (control == Control::Memo)
         return FromQt(ui_->Memo1->toPlainText());
     return FromQt(static_cast<QLineEdit*>(ControlWidget(control))->text());
 }
 
 void TFFarsi::SetText(Control control, const std::u16string& text) {
-    if (control == Control::Memo1) {
+    if (control == Control::Memo) {
         ui_->Memo1->setPlainText(ToQt(text));
         return;
     }

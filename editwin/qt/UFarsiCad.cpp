@@ -17,11 +17,15 @@ TFarsiCad::TFarsiCad(Platform& platform, HostLocator& hosts, const QString& wind
     ui_->setupUi(this);
     setObjectName(windowName);
     logic_ = std::make_unique<FarsiCad>(platform, hosts, *this, windowName.toStdU16String());
-    connect(ui_->Button1, &QPushButton::clicked, this, [this] { Run(&FarsiCad::Button1Click); });
-    connect(ui_->Button2, &QPushButton::clicked, this, [this] { Run(&FarsiCad::Button2Click); });
-    connect(ui_->Button3, &QPushButton::clicked, this, [this] { Run(&FarsiCad::Button3Click); });
-    connect(ui_->Button5, &QPushButton::clicked, this, [this] { Run(&FarsiCad::Button5Click); });
-    connect(ui_->Button4, &QPushButton::clicked, this, [this] { Run(&FarsiCad::Button4Click); });
+    connect(ui_->Button1, &QPushButton::clicked, this, [this] { Run(&FarsiCad::WriteMemo); });
+    connect(ui_->Button2, &QPushButton::clicked, this,
+            [this] { Run(logic_->Editing() ? &FarsiCad::ConfirmEdit : &FarsiCad::StartEdit); });
+    connect(ui_->Button3, &QPushButton::clicked, this, [this] {
+        Run(logic_->Editing() ? &FarsiCad::CancelEdit : &FarsiCad::ChangePickedTexts);
+    });
+    connect(ui_->Button5, &QPushButton::clicked, this,
+            [this] { Run(&FarsiCad::CopyWithIncrement); });
+    connect(ui_->Button4, &QPushButton::clicked, this, [this] { Run(&FarsiCad::Back); });
 }
 
 TFarsiCad::~TFarsiCad() = default;
@@ -39,18 +43,18 @@ void TFarsiCad::Run(void (FarsiCad::*action)()) {
 }
 
 void TFarsiCad::ShowCaptions() {
-    ui_->Button2->setText(QString::fromStdU16String(logic_->Button2Caption()));
-    ui_->Button3->setText(QString::fromStdU16String(logic_->Button3Caption()));
+    ui_->Button2->setText(QString::fromStdU16String(logic_->EditButtonCaption()));
+    ui_->Button3->setText(QString::fromStdU16String(logic_->ChangeButtonCaption()));
 }
 
 std::u16string TFarsiCad::Text(Control control) {
-    if (control != Control::Memo1)
+    if (control != Control::Memo)
         return {};
     return ui_->Memo1->toPlainText().toStdU16String();
 }
 
 void TFarsiCad::SetText(Control control, const std::u16string& text) {
-    if (control == Control::Memo1)
+    if (control == Control::Memo)
         ui_->Memo1->setPlainText(QString::fromStdU16String(text));
 }
 

@@ -163,7 +163,7 @@ QColor AciColor(std::int32_t color) {
 
 QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity) {
     std::int32_t color = entity.color;
-    if (color == sim::ColorByLayer || color == sim::ColorByBlock) {
+    if (color == ColorByLayer || color == ColorByBlock) {
         const auto* layer = const_cast<sim::Drawing&>(drawing).FindLayer(entity.layer);
         color = layer ? layer->color : 7;
     }

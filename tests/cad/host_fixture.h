@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "cad/cadole.h"
+#include "adapter/cadole.h"
 #include "cad/running_hosts.h"
 #include "cad/sim/sim_application.h"
 #include "support/recording_platform.h"

@@ -287,7 +287,7 @@ TEST_F(SimHost, EntitiesAnswerOnlyForWhatTheyHave) {
                              {sim::EntityKind::Hatch, 17},
                              {sim::EntityKind::Line, 19},
                              {sim::EntityKind::LwPolyline, 24}}) {
-        EXPECT_EQ(sim::EntityTypeCode(t.kind), t.code);
+        EXPECT_EQ(CodeOf(sim::TypeCodeOf(t.kind)), t.code);
     }
 }
 
@@ -311,7 +311,7 @@ TEST_F(SimHost, BlocksInsertByNameOrFromADrawingFile) {
     const EntityPtr tree =
         space->InsertBlock(tacad::MakePoint(5, 5, 0), u"tree", 2, 2, 1, 0, Variant());
     EXPECT_EQ(tree->Name(), u"TREE");
-    EXPECT_EQ(tree->EntityType(), 7);
+    EXPECT_EQ(tree->EntityType(), EntityTypeCode::BlockReference);
     tree->put_XScaleFactor(3);
     EXPECT_EQ(tree->XScaleFactor(), 3.0);
 

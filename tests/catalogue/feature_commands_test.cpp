@@ -137,6 +137,7 @@ TEST_F(FeatureCommandsTest, MatchExistingRestylesByEntityKind) {
     circle->radius = 1;
     for (const sim::EntityRef& e : {line, lw, hatch, insert, circle})
         e->color = 1;
+    hatch->patternType = CodeOf(HatchPatternType::UserDefined);
     const sim::EntityData circleBefore = *circle;
     user->QueueSelection({line->handle, lw->handle, hatch->handle, insert->handle, circle->handle});
     // The polyline button restyles a picked hatch and block too: the kind decides, and the
@@ -144,19 +145,21 @@ TEST_F(FeatureCommandsTest, MatchExistingRestylesByEntityKind) {
     Run([&] { commands->Polyline(Feature(2), 2.0, DrawMode::MatchExisting); });
     EXPECT_EQ(platform.errors, std::vector<std::u16string>{});
     for (const sim::EntityRef& e : {line, lw}) {
-        EXPECT_EQ(e->color, sim::ColorByLayer);
+        EXPECT_EQ(e->color, ColorByLayer);
         EXPECT_EQ(e->layer, u"GARDEN");
         EXPECT_TRUE(SameName(e->linetype, u"CONTINUOUS"));
         EXPECT_EQ(e->linetypeScale, 2.0);
     }
-    EXPECT_EQ(hatch->color, sim::ColorByLayer);
+    EXPECT_EQ(hatch->color, ColorByLayer);
     EXPECT_EQ(hatch->layer, u"GARDEN_H");
     EXPECT_NE(drawing().FindLayer(u"GARDEN_H"), nullptr);
     EXPECT_EQ(hatch->patternName, u"GRASS");
+    // A named pattern of the pattern file: a user-defined type would draw plain lines instead.
+    EXPECT_EQ(hatch->patternType, CodeOf(HatchPatternType::Predefined));
     EXPECT_NEAR(hatch->patternAngle, std::numbers::pi / 4, 1e-12);
     EXPECT_EQ(hatch->patternScale, 2.0);
     EXPECT_EQ(insert->layer, u"GARDEN");
-    EXPECT_EQ(insert->color, sim::ColorByLayer);
+    EXPECT_EQ(insert->color, ColorByLayer);
     EXPECT_EQ(insert->xScale, 2.0);
     EXPECT_EQ(insert->yScale, 2.0);
     EXPECT_EQ(insert->zScale, 1.0);

@@ -106,9 +106,9 @@ TEST_F(Conversions, NaskhTextsBecomeWindowsFontTexts) {
               {10, 20, 3}, 2.5);
     multi->rotation = std::numbers::pi / 2;  // still stacked down along Y
     AddEntity(sim::EntityKind::Line, {{0, 0, 0}, {1, 1, 0}});
-    controls.SetText(Control::Edit3, u"Tahoma");
+    controls.SetText(Control::WindowsFont, u"Tahoma");
     user->QueueSelection(Handles());
-    Click(Button12Click);
+    Click(ConvertNaskhTextsToWindows);
     ASSERT_TRUE(platform.errors.empty()) << Narrow(platform.errors.front());
     EXPECT_EQ(single->text, u"سلام");
     EXPECT_EQ(single->style, u"farsiWin");
@@ -141,9 +141,9 @@ TEST_F(Conversions, EveryPickedMultiLineTextIsSplit) {
         MText(NaskhGlyphs("خط اول") + u"\\P" + NaskhGlyphs("خط دوم"), {0, 0, 0}, 1);
     const sim::EntityRef second = MText(NaskhGlyphs("سلام"), {0, 10, 0}, 1);
     const sim::EntityRef third = MText(NaskhGlyphs("دو"), {0, 20, 0}, 1);
-    controls.SetText(Control::Edit3, u"Tahoma");
+    controls.SetText(Control::WindowsFont, u"Tahoma");
     user->QueueSelection(Handles());
-    Click(Button12Click);
+    Click(ConvertNaskhTextsToWindows);
     ASSERT_TRUE(platform.errors.empty()) << Narrow(platform.errors.front());
     EXPECT_TRUE(first->erased);
     EXPECT_TRUE(second->erased);
@@ -160,26 +160,26 @@ TEST_F(Conversions, EveryPickedMultiLineTextIsSplit) {
 TEST_F(Conversions, Shiraz2TextsAndTheStyleWhenNothingIsPicked) {
     const sim::EntityRef shiraz = Text(WidenBytes(CodePage::Windows1256, "QR \xCB\x61\x69"));
     user->QueueSelection({shiraz->handle});
-    Click(Button13Click);
+    Click(ConvertShiraz2TextsToWindows);
     EXPECT_EQ(shiraz->text, u"باغ 12");
     user->QueueSelection({});
-    controls.SetText(Control::Edit3, u"Nazanin");
-    Click(Button12Click);
+    controls.SetText(Control::WindowsFont, u"Nazanin");
+    Click(ConvertNaskhTextsToWindows);
     EXPECT_EQ(drawing().FindTextStyle(u"farsiWin")->typeface, u"Nazanin");
     // A failure is shown now, not swallowed: an empty font name is refused by the host.
-    controls.SetText(Control::Edit3, u"");
+    controls.SetText(Control::WindowsFont, u"");
     user->QueueSelection({});
-    Click(Button12Click);
+    Click(ConvertNaskhTextsToWindows);
     EXPECT_EQ(platform.errors.size(), 1u);
 }
 
 TEST_F(Conversions, FontChooserSetsTheFieldUnlessCancelled) {
     controls.chosenFont = u"B Nazanin";
-    Click(Button11Click);
-    EXPECT_EQ(controls.Text(Control::Edit3), u"B Nazanin");
+    Click(ChooseWindowsFont);
+    EXPECT_EQ(controls.Text(Control::WindowsFont), u"B Nazanin");
     controls.chosenFont.reset();
-    Click(Button11Click);
-    EXPECT_EQ(controls.Text(Control::Edit3), u"B Nazanin");
+    Click(ChooseWindowsFont);
+    EXPECT_EQ(controls.Text(Control::WindowsFont), u"B Nazanin");
 }
 
 TEST_F(Conversions, WindowsFontTextsBecomeNaskh) {
@@ -188,7 +188,7 @@ TEST_F(Conversions, WindowsFontTextsBecomeNaskh) {
     turned->rotation = std::numbers::pi / 2;
     const sim::EntityRef multi = MText(u"{یک\\Pدو\\Pسه}", {0, 10, 0}, 1);
     user->QueueSelection(Handles());
-    Click([](const CommandContext& c) { Button2Click(c, Button2Caption); });
+    Click([](const CommandContext& c) { ConvertWindowsTextsToNaskh(c, TextKind::SingleLine); });
     ASSERT_TRUE(platform.errors.empty()) << Narrow(platform.errors.front());
     // The shift is 94% of the box's diagonal, a single-precision number, along the text.
     const double diagonal = std::hypot(4 * 2.5 * sim::CharacterWidthInHeights, 2.5);
@@ -202,7 +202,7 @@ TEST_F(Conversions, WindowsFontTextsBecomeNaskh) {
     EXPECT_EQ(drawing().FindTextStyle(u"farsi")->fontFile, u"naskhd.shx");
 
     user->QueueSelection(Handles());
-    Click([](const CommandContext& c) { Button2Click(c, Button15Caption); });
+    Click([](const CommandContext& c) { ConvertWindowsTextsToNaskh(c, TextKind::MultiLine); });
     EXPECT_TRUE(multi->erased);
     std::vector<std::pair<std::u16string, double>> made;
     for (const auto& e : drawing().modelSpace) {
@@ -221,7 +221,7 @@ TEST_F(Conversions, RepairTouchesSingleLineTextsOnly) {
     const sim::EntityRef text = Text(u"\\U+0633x");
     const sim::EntityRef multi = MText(u"\\U+0633", {}, 1);
     user->QueueSelection(Handles());
-    Click(Button1Click);
+    Click(RepairEscapedTexts);
     EXPECT_EQ(text->text, u"%%211x");
     EXPECT_EQ(multi->text, u"\\U+0633");
 }
@@ -231,9 +231,9 @@ TEST_F(Conversions, ReplaceGivesEachPickedTextItsMemoLine) {
     const sim::EntityRef first = Text(u"old");
     const sim::EntityRef second = Text(u"old");
     const sim::EntityRef third = Text(u"old");
-    controls.SetText(Control::Memo1, u"صفر\r\nيک\r\nدو");
+    controls.SetText(Control::Memo, u"صفر\r\nيک\r\nدو");
     user->QueueSelection({line->handle, first->handle, second->handle, third->handle});
-    Click(Button14Click);
+    Click(ReplacePickedTexts);
     EXPECT_EQ(first->text, NaskhGlyphs("يک"));
     EXPECT_EQ(second->text, NaskhGlyphs("دو"));
     EXPECT_EQ(third->text, u"");  // no memo line left for it

@@ -36,13 +36,13 @@ class Drafting : public testing::HostFixture {
 TEST_F(Drafting, TextHeightByTwoPoints) {
     user->QueuePoint(0, 0, 7);
     user->QueuePoint(3, 4, -2);
-    Click(Button7Click);
-    EXPECT_EQ(controls.Text(Control::ETextHt), u"5.000");
+    Click(SetTextHeightByTwoPoints);
+    EXPECT_EQ(controls.Text(Control::TextHeight), u"5.000");
     // Cancelled after the first point: the field is not touched.
     user->QueuePoint(0, 0);
     user->QueueEscape();
-    Click(Button7Click);
-    EXPECT_EQ(controls.Text(Control::ETextHt), u"5.000");
+    Click(SetTextHeightByTwoPoints);
+    EXPECT_EQ(controls.Text(Control::TextHeight), u"5.000");
     EXPECT_EQ(platform.errors.size(), 1u);
 }
 
@@ -101,7 +101,7 @@ TEST_F(Drafting, CopyWithIncrement) {
         user->QueuePoint(10, 0);
         user->QueuePoint(20, 0);
         user->QueueEnter();  // how the user finishes
-        Click(Button17Click);
+        Click(CopyWithIncrement);
         EXPECT_EQ(Copies(), c.copies) << c.name;
         EXPECT_EQ(drawing().modelSpace.back()->height, 3.0) << c.name;
         EXPECT_EQ(drawing().modelSpace.back()->insertion, (Point3{20, 0, 0})) << c.name;
@@ -116,12 +116,12 @@ TEST_F(Drafting, CopyWithIncrementRefusesWhatItCannotCount) {
     const sim::EntityRef words = Text(u"abc");
     user->QueueInteger(1);
     user->QueueSelection({words->handle});
-    Click(Button17Click);
+    Click(CopyWithIncrement);
     EXPECT_EQ(platform.messages, std::vector<std::u16string>{NoNumberMessage});
     const sim::EntityRef point = AddEntity(sim::EntityKind::Point);
     user->QueueInteger(1);
     user->QueueSelection({point->handle});
-    Click(Button17Click);  // not a text: ends silently
+    Click(CopyWithIncrement);  // not a text: ends silently
     EXPECT_EQ(platform.messages.size(), 1u);
     EXPECT_TRUE(platform.errors.empty());
     EXPECT_EQ(drawing().modelSpace.size(), 2u);
@@ -131,10 +131,10 @@ TEST_F(Drafting, CoordinateLabelsForPickedPointsOnly) {
     const sim::EntityRef a = AddEntity(sim::EntityKind::Point, {{1234.5, 20, 0}});
     const sim::EntityRef b = AddEntity(sim::EntityKind::Point, {{1, 2, 0}});
     const sim::EntityRef line = AddEntity(sim::EntityKind::Line, {{0, 0, 0}, {1, 1, 0}});
-    controls.SetText(Control::EDec, u"2x");
-    controls.SetText(Control::ETextHt, u"1");
+    controls.SetText(Control::Decimals, u"2x");
+    controls.SetText(Control::TextHeight, u"1");
     user->QueueSelection({a->handle, line->handle, b->handle});
-    Click(Button16Click);
+    Click(LabelPickedPoints);
     std::vector<std::u16string> labels;
     for (const auto& e : drawing().modelSpace) {
         if (e->kind == sim::EntityKind::MText)
@@ -160,12 +160,12 @@ TEST_F(Drafting, PolylineVerticesIntoTheMemoAndTheClipboard) {
     for (const Case& c : cases) {
         platform.decimalSeparator = c.separator;
         user->QueueSelection({text->handle, polyline->handle});
-        Click(Button20Click);
-        EXPECT_EQ(controls.Text(Control::Memo1), c.memo);
+        Click(ListPolylineCoordinates);
+        EXPECT_EQ(controls.Text(Control::Memo), c.memo);
         EXPECT_EQ(platform.clipboard, c.memo);
     }
     user->QueueSelection({text->handle});  // no polyline picked
-    Click(Button20Click);
+    Click(ListPolylineCoordinates);
     EXPECT_EQ(platform.errors.size(), 1u);
 }
 

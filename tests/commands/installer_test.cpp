@@ -54,7 +54,7 @@ class Installer : public testing::HostFixture {
 };
 
 TEST_F(Installer, CopiesLoadsAndOverwrites) {
-    Click(Button4Click);
+    Click(InstallSupportFiles);
     ASSERT_TRUE(platform.errors.empty()) << Narrow(platform.errors.front());
     const fs::path support = root / "support";
     for (const char* file : {"naskhd.shx", "IBadr.ttf", "IZar.ttf", "symbols.shx", "ncc.lin",
@@ -79,13 +79,13 @@ TEST_F(Installer, CopiesLoadsAndOverwrites) {
 
     // A second run overwrites the copies.
     std::ofstream(support / "naskhd.shx") << "changed";
-    Click(Button4Click);
+    Click(InstallSupportFiles);
     EXPECT_EQ(Read(support / "naskhd.shx"), "font");
 }
 
 TEST_F(Installer, NothingIsCopiedWithoutAHost) {
     hosts.Clear();
-    Click(Button4Click);
+    Click(InstallSupportFiles);
     EXPECT_TRUE(fs::is_empty(root / "support"));
     EXPECT_EQ(platform.messages.front(), HostNotFoundMessage);
 }
@@ -99,7 +99,7 @@ TEST(LispLoadCommand, RefusesNamesThatCouldChangeTheExpression) {
 }
 
 TEST_F(Installer, TheIptFontInstallerIsOpenedInTheInstallFolder) {
-    Click(Button19Click);
+    Click(StartIptFontInstaller);
     ASSERT_EQ(platform.opened.size(), 1u);
     EXPECT_EQ(platform.opened[0], Widen((root / "install" / "InstalIPTFonts.exe").string()));
     EXPECT_TRUE(host->commandLog.empty());

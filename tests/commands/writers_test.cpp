@@ -57,10 +57,10 @@ TEST_F(Writers, NaskhWriterWritesEachLineOnePitchLower) {
         drawing().paperSpace.clear();
         drawing().modelSpaceActive = c.modelSpace;
         platform.decimalSeparator = c.separator;
-        controls.SetText(Control::Memo1, u"سلام\r\n\r\nکتاب ۱۲");
-        controls.SetText(Control::ETextHt, c.height);
+        controls.SetText(Control::Memo, u"سلام\r\n\r\nکتاب ۱۲");
+        controls.SetText(Control::TextHeight, c.height);
         user->QueuePoint(100, 200, 5);
-        Click(Button3Click);
+        Click(WriteMemoAsNaskh);
         EXPECT_TRUE(platform.errors.empty()) << c.name;
         const auto& space = c.modelSpace ? drawing().modelSpace : drawing().paperSpace;
         ASSERT_EQ(space.size(), 2u) << c.name;
@@ -81,38 +81,38 @@ TEST_F(Writers, NaskhWriterWritesEachLineOnePitchLower) {
 TEST_F(Writers, NaskhWriterFailures) {
     // An empty memo still asks for the point and writes nothing.
     user->QueuePoint(0, 0);
-    Click(Button3Click);
+    Click(WriteMemoAsNaskh);
     EXPECT_EQ(user->pickBases.size(), 1u);
     EXPECT_TRUE(drawing().modelSpace.empty());
 
     // A height that is not a number stops before the prompt.
-    controls.SetText(Control::Memo1, u"سلام");
-    controls.SetText(Control::ETextHt, u"abc");
-    Click(Button3Click);
+    controls.SetText(Control::Memo, u"سلام");
+    controls.SetText(Control::TextHeight, u"abc");
+    Click(WriteMemoAsNaskh);
     EXPECT_EQ(platform.errors,
               std::vector<std::u16string>{u"'abc' is not a valid floating point value"});
     EXPECT_EQ(user->pickBases.size(), 1u);
 
     // A cancelled pick ends the command with the host's message.
-    controls.SetText(Control::ETextHt, u"1");
+    controls.SetText(Control::TextHeight, u"1");
     user->QueueEscape();
-    Click(Button3Click);
+    Click(WriteMemoAsNaskh);
     EXPECT_EQ(platform.errors.size(), 2u);
     EXPECT_TRUE(drawing().modelSpace.empty());
 
     // No host: the adapter says so and nothing else happens.
     hosts.Clear();
-    Click(Button3Click);
+    Click(WriteMemoAsNaskh);
     EXPECT_EQ(platform.messages.front(), HostNotFoundMessage);
     EXPECT_EQ(platform.errors.size(), 2u);
 }
 
 TEST_F(Writers, IptWriterAlwaysWritesIntoModelSpace) {
     drawing().modelSpaceActive = false;
-    controls.SetText(Control::Memo1, u"سلام\n\nبب");
-    controls.SetText(Control::ETextHt, u"2");
+    controls.SetText(Control::Memo, u"سلام\n\nبب");
+    controls.SetText(Control::TextHeight, u"2");
     user->QueuePoint(10, 20);
-    Click(Button8Click);
+    Click(WriteMemoAsIpt);
     ASSERT_EQ(drawing().modelSpace.size(), 2u);
     EXPECT_TRUE(drawing().paperSpace.empty());
     EXPECT_EQ(drawing().modelSpace[0]->text, Glyphs(Ipt, "سلام"));
@@ -122,8 +122,8 @@ TEST_F(Writers, IptWriterAlwaysWritesIntoModelSpace) {
 }
 
 TEST_F(Writers, IptTextOfTheWholeMemoGoesToTheClipboard) {
-    controls.SetText(Control::Memo1, u"سلام\nبب");
-    Click(Button9Click);
+    controls.SetText(Control::Memo, u"سلام\nبب");
+    Click(CopyMemoAsIpt);
     EXPECT_EQ(platform.clipboard,
               WidenBytes(CodePage::Windows1256,
                          WindowsToIpt(testing::Cp1256("سلام") + "\r\n" + testing::Cp1256("بب"))));
@@ -148,12 +148,12 @@ TEST_F(Writers, NumberSpeller) {
          u"99999999999999999999 يک عدد نميباشد"},
     };
     for (const Case& c : cases) {
-        controls.SetText(Control::Memo1, u"before");
-        controls.SetText(Control::Edit2, c.typed);
+        controls.SetText(Control::Memo, u"before");
+        controls.SetText(Control::NumberToSpell, c.typed);
         platform.messages.clear();
-        Click(Edit2Change);
-        EXPECT_EQ(controls.Text(Control::Edit2), c.field);
-        EXPECT_EQ(controls.Text(Control::Memo1),
+        Click(SpellNumberIntoMemo);
+        EXPECT_EQ(controls.Text(Control::NumberToSpell), c.field);
+        EXPECT_EQ(controls.Text(Control::Memo),
                   c.spelled == -1 ? u"before"
                                   : WidenBytes(CodePage::Windows1256, NumberToWords(c.spelled)));
         EXPECT_EQ(platform.messages, c.message.empty() ? std::vector<std::u16string>{}
@@ -162,14 +162,14 @@ TEST_F(Writers, NumberSpeller) {
 }
 
 TEST_F(Writers, SpelledNumberToTheClipboard) {
-    controls.SetText(Control::Edit2, u"21");
-    Click(Button10Click);
+    controls.SetText(Control::NumberToSpell, u"21");
+    Click(CopyNumberInWords);
     EXPECT_EQ(platform.clipboard, u"بيست و يک");
     EXPECT_NE(
         std::find(platform.events.begin(), platform.events.end(), u"keyboard layout: 00000429"),
         platform.events.end());
-    controls.SetText(Control::Edit2, u"1,000");  // not cleaned here
-    Click(Button10Click);
+    controls.SetText(Control::NumberToSpell, u"1,000");  // not cleaned here
+    Click(CopyNumberInWords);
     EXPECT_EQ(platform.messages.back(), u"1,000 يک عدد نميباشد");
 }
 
@@ -186,7 +186,7 @@ TEST_F(Writers, LispWritersInstallLoadAndStartTheirCommand) {
     platform.settings[{u"Navisaz", u"RUNPATH"}] = Widen(install.string() + "/");
     host->supportFolders = {Widen(target.string()), u"/elsewhere"};
 
-    Click(Button5Click);
+    Click(StartKatebLispWriter);
     EXPECT_TRUE(platform.errors.empty())
         << (platform.errors.empty() ? std::string() : Narrow(platform.errors[0]));
     EXPECT_TRUE(fs::exists(target / "Kateb.lsp"));
@@ -199,7 +199,7 @@ TEST_F(Writers, LispWritersInstallLoadAndStartTheirCommand) {
 
     // A second run keeps the copies already there.
     std::ofstream(target / "Kateb.lsp") << "(defun c:kateb () (princ \"mine\"))\n";
-    Click(Button5Click);
+    Click(StartKatebLispWriter);
     std::ifstream kept(target / "Kateb.lsp");
     std::string first;
     std::getline(kept, first);

@@ -50,9 +50,9 @@ const std::u16string Hidden = u"parent of TFarsiCad: 0 at 0,0";
 const std::u16string Shown = u"parent of TFarsiCad: 4242 at 833,104";
 
 TEST_F(EditWindow, WriteStepsOutOfTheWayAndComesBack) {
-    memo.SetText(Control::Memo1, u"سلام\r\n\r\nدنيا");
+    memo.SetText(Control::Memo, u"سلام\r\n\r\nدنيا");
     user->QueuePoint(10, 20);
-    Click(&FarsiCad::Button1Click);
+    Click(&FarsiCad::WriteMemo);
     EXPECT_EQ(Placements(), (std::vector<std::u16string>{Hidden, Shown}));
     ASSERT_EQ(drawing().modelSpace.size(), 2u);
     EXPECT_EQ(drawing().modelSpace[0]->text, Naskh("سلام"));
@@ -63,7 +63,7 @@ TEST_F(EditWindow, WriteStepsOutOfTheWayAndComesBack) {
     // A cancelled point: nothing written, no error, and the window stays out of sight.
     platform.events.clear();
     user->QueueEscape();
-    Click(&FarsiCad::Button1Click);
+    Click(&FarsiCad::WriteMemo);
     EXPECT_EQ(Placements(), std::vector<std::u16string>{Hidden});
     EXPECT_TRUE(platform.errors.empty());
     EXPECT_FALSE(window->Visible());
@@ -71,43 +71,43 @@ TEST_F(EditWindow, WriteStepsOutOfTheWayAndComesBack) {
 
 TEST_F(EditWindow, EditConfirmAndCancel) {
     const sim::EntityRef text = Text(Naskh("سلام"));
-    EXPECT_EQ(window->Button2Caption(), EditCaption);
-    EXPECT_EQ(window->Button3Caption(), ChangeCaptionInitial);
+    EXPECT_EQ(window->EditButtonCaption(), EditCaption);
+    EXPECT_EQ(window->ChangeButtonCaption(), ChangeCaptionInitial);
     user->QueueSelection({text->handle});
-    Click(&FarsiCad::Button2Click);
-    EXPECT_EQ(memo.Text(Control::Memo1), u"سلام");
-    EXPECT_EQ(window->Button2Caption(), ConfirmCaption);
-    EXPECT_EQ(window->Button3Caption(), CancelCaption);
-    memo.SetText(Control::Memo1, u"دنيا");
-    Click(&FarsiCad::Button2Click);  // confirm: no hiding for this one
+    Click(&FarsiCad::StartEdit);
+    EXPECT_EQ(memo.Text(Control::Memo), u"سلام");
+    EXPECT_EQ(window->EditButtonCaption(), ConfirmCaption);
+    EXPECT_EQ(window->ChangeButtonCaption(), CancelCaption);
+    memo.SetText(Control::Memo, u"دنيا");
+    Click(&FarsiCad::ConfirmEdit);  // no hiding for this one
     EXPECT_EQ(text->text, Naskh("دنيا"));
-    EXPECT_EQ(window->Button2Caption(), EditCaption);
-    EXPECT_EQ(window->Button3Caption(), ChangeCaption);
+    EXPECT_EQ(window->EditButtonCaption(), EditCaption);
+    EXPECT_EQ(window->ChangeButtonCaption(), ChangeCaption);
     EXPECT_EQ(Placements(), (std::vector<std::u16string>{Hidden, Shown}));
 
     user->QueueSelection({text->handle});
-    Click(&FarsiCad::Button2Click);
-    memo.SetText(Control::Memo1, u"عوض");
-    Click(&FarsiCad::Button3Click);  // cancel
+    Click(&FarsiCad::StartEdit);
+    memo.SetText(Control::Memo, u"عوض");
+    Click(&FarsiCad::CancelEdit);
     EXPECT_EQ(text->text, Naskh("دنيا"));
     EXPECT_FALSE(window->Editing());
-    EXPECT_EQ(window->Button3Caption(), ChangeCaption);
+    EXPECT_EQ(window->ChangeButtonCaption(), ChangeCaption);
 
     // Nothing picked: the host's error, and the window stays out of sight.
     platform.events.clear();
     user->QueueSelection({});
-    Click(&FarsiCad::Button2Click);
+    Click(&FarsiCad::StartEdit);
     EXPECT_EQ(platform.errors.size(), 1u);
     EXPECT_EQ(Placements(), std::vector<std::u16string>{Hidden});
-    EXPECT_EQ(window->Button2Caption(), EditCaption);
+    EXPECT_EQ(window->EditButtonCaption(), EditCaption);
 }
 
 TEST_F(EditWindow, ChangeGivesEachPickedTextItsLine) {
     const sim::EntityRef first = Text(u"a");
     const sim::EntityRef second = Text(u"b");
-    memo.SetText(Control::Memo1, u"سلام");
+    memo.SetText(Control::Memo, u"سلام");
     user->QueueSelection({first->handle, second->handle});
-    Click(&FarsiCad::Button3Click);
+    Click(&FarsiCad::ChangePickedTexts);
     EXPECT_EQ(first->text, Naskh("سلام"));
     EXPECT_EQ(second->text, u"");
 }
@@ -127,7 +127,7 @@ TEST_F(EditWindow, CopyWithIncrementEndsQuietly) {
         user->QueuePoint(1, 1);
         user->QueuePoint(2, 2);
         user->QueueEscape();
-        Click(&FarsiCad::Button5Click);
+        Click(&FarsiCad::CopyWithIncrement);
         std::vector<std::u16string> copies;
         for (std::size_t i = 1; i < drawing().modelSpace.size(); ++i) {
             copies.push_back(drawing().modelSpace[i]->text);
@@ -138,13 +138,13 @@ TEST_F(EditWindow, CopyWithIncrementEndsQuietly) {
     }
     const sim::EntityRef words = Text(u"abc");
     user->QueueSelection({words->handle});
-    Click(&FarsiCad::Button5Click);
+    Click(&FarsiCad::CopyWithIncrement);
     EXPECT_EQ(platform.messages, std::vector<std::u16string>{u"no num"});
     EXPECT_FALSE(window->Visible());
 }
 
 TEST_F(EditWindow, BackReleasesTheAdapter) {
-    Click(&FarsiCad::Button4Click);
+    Click(&FarsiCad::Back);
     EXPECT_EQ(Placements(), std::vector<std::u16string>{Hidden});
     EXPECT_FALSE(window->Connected());
 }

@@ -376,7 +376,7 @@ TEST_F(Window, TheNaskhWriterWritesWhereTheUserClicks) {
     RecordingPlatform platform;
     TForm1 form(platform, hosts);
     form.show();
-    form.FFarsi1()->SetText(Control::Memo1, u"سلام\nدنيا");
+    form.FFarsi1()->SetText(Control::Memo, u"سلام\nدنيا");
     const std::size_t before = drawing().modelSpace.size();
     const QPointF click(450, 200);
     const Point3 expected = window->view().view().ToWorld(click);

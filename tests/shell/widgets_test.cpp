@@ -72,8 +72,8 @@ TEST_F(Windows, CommandSurfaceCaptionsDefaultsAndPages) {
     EXPECT_TRUE(frame->ui().Button16->font().bold());
     EXPECT_TRUE(frame->ui().Button17->font().bold());
     EXPECT_EQ(frame->ui().Label1->text().toStdString(), "عدد به حروف");
-    for (const Control control :
-         {Control::Memo1, Control::ETextHt, Control::EDec, Control::Edit2, Control::Edit3}) {
+    for (const Control control : {Control::Memo, Control::TextHeight, Control::Decimals,
+                                  Control::NumberToSpell, Control::WindowsFont}) {
         EXPECT_EQ(frame->Text(control), ControlDefault(control));
     }
     const QTabWidget* pages = frame->ui().PageControl1;
@@ -100,7 +100,7 @@ TEST_F(Windows, MainWindowAndItsStrip) {
 
 TEST_F(Windows, Button14IsRoutedThroughTheMainWindow) {
     sim::EntityRef text = AddEntity(sim::EntityKind::Text);
-    form->FFarsi1()->SetText(Control::Memo1, u"سلام");
+    form->FFarsi1()->SetText(Control::Memo, u"سلام");
     user->QueueSelection({text->handle});
     form->FFarsi1()->Button14()->click();
     EXPECT_TRUE(platform.errors.empty());
@@ -241,12 +241,12 @@ TEST_F(Windows, Button18OpensANewEditWindowInsideTheHostsWindow) {
 
 TEST_F(Windows, TypingANumberSpellsItIntoTheMemo) {
     form->FFarsi1()->ui().Edit2->setText("1,000");
-    EXPECT_EQ(form->FFarsi1()->Text(Control::Edit2), u"1000");
-    EXPECT_EQ(form->FFarsi1()->Text(Control::Memo1), u"يک هزار");
+    EXPECT_EQ(form->FFarsi1()->Text(Control::NumberToSpell), u"1000");
+    EXPECT_EQ(form->FFarsi1()->Text(Control::Memo), u"يک هزار");
 }
 
 TEST_F(Windows, ButtonsRunTheirCommandsAndErrorsReachTheUser) {
-    form->FFarsi1()->SetText(Control::ETextHt, u"abc");
+    form->FFarsi1()->SetText(Control::TextHeight, u"abc");
     form->FFarsi1()->ui().Button3->click();
     EXPECT_EQ(platform.errors,
               std::vector<std::u16string>{u"'abc' is not a valid floating point value"});

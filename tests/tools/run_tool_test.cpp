@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "cad/cadole.h"
+#include "adapter/cadole.h"
 #include "cad/dxf/dxf_file.h"
 #include "cad/names.h"
 #include "dxf/dxf_test_support.h"

@@ -1,0 +1,72 @@
+#include "commands/memo_to_drawing.h"
+
+#include "engine/codepage.h"
+#include "engine/naskh_encoder.h"
+#include "engine/typed_text.h"
+
+namespace navisaz {
+
+namespace {
+
+constexpr const char16_t* NaskhStyle = u"farsi";
+
+std::string NaskhOf(std::string_view line) {
+    return WindowsToNaskh(line);
+}
+
+}  // namespace
+
+std::u16string NaskhDrawingText(Platform& platform, std::u16string_view typed) {
+    return TypedTextToNaskh(typed, platform.SystemCodePage());
+}
+
+std::u16string JoinMemoLines(const std::vector<std::u16string>& lines) {
+    std::u16string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += u"\r\n";
+        text += lines[i];
+    }
+    return text;
+}
+
+void WriteLinesFrom(Platform& platform, const std::vector<std::u16string>& lines,
+                    const PointRecord& start, double height, GlyphEncoder encode,
+                    const char16_t* style, const std::function<AcadBlock&()>& space) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string glyphs = encode(TypedWindowsBytes(lines[i]));
+        if (glyphs.empty())
+            continue;
+        const double y = static_cast<double>(start.y) -
+                         static_cast<double>(i) * height * static_cast<double>(LinePitchInHeights);
+        const EntityPtr text = space().AddText(WidenBytes(platform.SystemCodePage(), glyphs),
+                                               tacad::MakePoint(start.x, y, 0), height);
+        text->put_StyleName(style);
+    }
+}
+
+AcadBlock& ActiveSpaceBlock(tacad& adapter) {
+    return adapter.AcadDoc->ActiveSpace() == SpaceCode::ModelSpace
+               ? *adapter.AcadModel.operator->()
+               : *adapter.AcadPaper.operator->();
+}
+
+void WriteLinesAsNaskh(tacad& adapter, Platform& platform, const std::vector<std::u16string>& lines,
+                       const PointRecord& start, double height) {
+    WriteLinesFrom(platform, lines, start, height, NaskhOf, NaskhStyle,
+                   [&adapter]() -> AcadBlock& { return ActiveSpaceBlock(adapter); });
+}
+
+void ReplaceTextsWithLines(Platform& platform, AcadSelectionSet& set,
+                           const std::vector<std::u16string>& lines) {
+    for (std::int32_t i = 0; i < set.Count(); ++i) {
+        const EntityPtr entity = set.Item(Variant(i));
+        if (entity->ObjectName() != u"AcDbText")
+            continue;
+        const auto index = static_cast<std::size_t>(i);
+        entity->put_TextString(
+            NaskhDrawingText(platform, index < lines.size() ? lines[index] : u""));
+    }
+}
+
+}  // namespace navisaz

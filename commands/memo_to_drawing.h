@@ -1,0 +1,48 @@
+#pragma once
+
+// The memo's lines as drawing texts: the bodies that the command surface and the text edit window
+// both run, written once.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adapter/cadole.h"
+#include "support/platform.h"
+
+namespace navisaz {
+
+// The point prompt's lines go down by this many text heights.
+inline constexpr float LinePitchInHeights = 1.5f;
+
+// Typed text as a Naskh drawing text: its glyph codes in the system's code page, as the host's
+// 8-bit text calls take them.
+std::u16string NaskhDrawingText(Platform& platform, std::u16string_view typed);
+
+// The memo's lines as one text, joined with line breaks ("\r\n").
+std::u16string JoinMemoLines(const std::vector<std::u16string>& lines);
+
+// How a line becomes glyph codes: Windows-1256 bytes in, glyph bytes out.
+using GlyphEncoder = std::string (*)(std::string_view);
+
+// Writes each line, encoded, one pitch lower than the last from start, in style. space chooses
+// the block for each line (it may look at the drawing each time). An empty encoded line leaves
+// its pitch empty.
+void WriteLinesFrom(Platform& platform, const std::vector<std::u16string>& lines,
+                    const PointRecord& start, double height, GlyphEncoder encode,
+                    const char16_t* style, const std::function<AcadBlock&()>& space);
+
+// The block new texts go into: model space or paper space, whichever the drawing has active.
+AcadBlock& ActiveSpaceBlock(tacad& adapter);
+
+// Writes each line as a Naskh text in style "farsi" into the active space.
+void WriteLinesAsNaskh(tacad& adapter, Platform& platform, const std::vector<std::u16string>& lines,
+                       const PointRecord& start, double height);
+
+// The single-line texts of set, in order, take the lines as Naskh texts (the n-th text of the set
+// the n-th line, texts beyond the last line an empty text); other entities stay as they are.
+void ReplaceTextsWithLines(Platform& platform, AcadSelectionSet& set,
+                           const std::vector<std::u16string>& lines);
+
+}  // namespace navisaz
