@@ -13,7 +13,9 @@
 
 namespace navisaz {
 
-const char16_t* const HostProgIds[46] = {
+namespace {
+
+constexpr const char16_t* ProgIdsInOrder[] = {
     u"Autocad.Application.30.1", u"Autocad.Application.30", u"Autocad.Application.29.2",
     u"Autocad.Application.29.1", u"Autocad.Application.29", u"Autocad.Application.28.2",
     u"Autocad.Application.28.1", u"Autocad.Application.28", u"Autocad.Application.27.2",
@@ -31,6 +33,10 @@ const char16_t* const HostProgIds[46] = {
     u"Autocad.Application.14",   u"Autocad.Application.13", u"Autocad.Application.12",
     u"Autocad.Application.11",
 };
+
+}  // namespace
+
+const std::span<const char16_t* const> HostProgIds = ProgIdsInOrder;
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "cad/automation.h"
@@ -119,6 +120,6 @@ class tacad {
 };
 
 // The ProgIDs under which a running host is looked for, in this order.
-extern const char16_t* const HostProgIds[46];
+extern const std::span<const char16_t* const> HostProgIds;
 
 }  // namespace navisaz

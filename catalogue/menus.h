@@ -12,7 +12,7 @@ struct MenuChoice {
 };
 
 // Map scales; the tag is the scale's denominator, 0 the custom scale.
-inline constexpr std::array<MenuChoice, 10> MapScaleChoices = {{
+inline constexpr auto MapScaleChoices = std::to_array<MenuChoice>({
     {u"1:50", 50},
     {u"1:100", 100},
     {u"1:200", 200},
@@ -23,10 +23,10 @@ inline constexpr std::array<MenuChoice, 10> MapScaleChoices = {{
     {u"1:5000", 5000},
     {u"1:10000", 10000},
     {u"مقياس دلخواه", 0},
-}};
+});
 
 // Feature types; the tag is compared with the column "a".
-inline constexpr std::array<MenuChoice, 11> FeatureTypeChoices = {{
+inline constexpr auto FeatureTypeChoices = std::to_array<MenuChoice>({
     {u"همه", 0},
     {u"-", 0},
     {u"پوشش گياهي", 1},
@@ -38,16 +38,16 @@ inline constexpr std::array<MenuChoice, 11> FeatureTypeChoices = {{
     {u"خدمات عمومي", 7},
     {u"ارتفاعات", 8},
     {u"نقاط کنترل", 9},
-}};
+});
 
 // Kinds of object: all, point, line and surface features.
-inline constexpr std::array<MenuChoice, 5> FeatureKindChoices = {{
+inline constexpr auto FeatureKindChoices = std::to_array<MenuChoice>({
     {u"همه عوارض", 0},
     {u"-", 0},
     {u"عوارض نقطه اي", 1},
     {u"عوارض خطي", 2},
     {u"عوارض سطحي", 3},
-}};
+});
 
 inline constexpr const char16_t* ScaleCaptionPrefix = u"مقياس    ";
 inline constexpr const char16_t* TypeCaptionPrefix = u"نوع:";

@@ -20,7 +20,7 @@ struct NumberWordRow {
     const char* scale;
 };
 
-constexpr std::array<NumberWordRow, 10> NumberWordRows = {{
+constexpr auto NumberWordRows = std::to_array<NumberWordRow>({
     {"", "", "ده", "", ""},
     {"يکصد", "ده", "يازده", "يک", " هزار"},
     {"دويست", "بيست", "دوازده", "دو", " ميليون"},
@@ -31,7 +31,7 @@ constexpr std::array<NumberWordRow, 10> NumberWordRows = {{
     {"هفتصد", "هفتاد", "هفده", "هفت", " ترليارد"},
     {"هشتصد", "هشتاد", "هيجده", "هشت", nullptr},
     {"نهصد", "نود", "نوزده", "نه", nullptr},
-}};
+});
 
 constexpr const char* JoinerWord = " و ";
 constexpr const char* ZeroWord = "صفر";

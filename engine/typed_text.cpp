@@ -16,7 +16,7 @@ struct Substitute {
     unsigned char firstByte;
 };
 
-constexpr std::array<Substitute, 13> TypedCharacterSubstitutes = {{
+constexpr auto TypedCharacterSubstitutes = std::to_array<Substitute>({
     {0x06CC, 0x06CC, 0xED},  // Persian yeh
     {0x06F0, 0x06F9, '0'},   // Persian digits
     {0x0660, 0x0669, '0'},   // Arabic-Indic digits
@@ -30,7 +30,7 @@ constexpr std::array<Substitute, 13> TypedCharacterSubstitutes = {{
     {0x2010, 0x2011, '-'},   // hyphen, non-breaking hyphen
     {0x2212, 0x2212, '-'},   // minus sign
     {0x202F, 0x202F, ' '},   // narrow no-break space
-}};
+});
 
 bool IsHighSurrogate(char16_t u) {
     return u >= 0xD800 && u <= 0xDBFF;
