@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/reference_encoders.h"
 #include "text_helpers.h"
 
 namespace navisaz {
@@ -82,14 +83,21 @@ TEST(WindowsToNaskh, EveryTableLetterInItsFourColumns) {
     }
 }
 
-TEST(NaskhTables, LookupsAndSingleForms) {
-    EXPECT_EQ(NaskhTableB(0xC8), 0x66);
-    EXPECT_EQ(NaskhTableA(0xC8), 0x91);
-    EXPECT_EQ(NaskhTableA(0x28), 0x29);
-    EXPECT_EQ(NaskhTableA('q'), 'q');
-    EXPECT_TRUE(IsSingleFormCode(0x80));
-    EXPECT_TRUE(IsSingleFormCode(0x22));
-    EXPECT_FALSE(IsSingleFormCode(0x48));
+// The worked examples above cannot show every letter in every context; the rules written out
+// plainly can.
+TEST(WindowsToNaskh, AgreesWithTheRulesForEveryByteInEveryContext) {
+    for (const std::string& text : testing::EveryByteInEveryContext()) {
+        ASSERT_EQ(HexOf(WindowsToNaskh(text)), HexOf(testing::NaskhByRules(text)))
+            << "input " << HexOf(text);
+    }
+}
+
+TEST(WindowsToNaskh, AgreesWithTheRulesOnRandomTexts) {
+    testing::ForRandomTexts<std::string>(
+        testing::EncoderTestAlphabet(), 24, 20000, 1405, [](const std::string& text) {
+            ASSERT_EQ(HexOf(WindowsToNaskh(text)), HexOf(testing::NaskhByRules(text)))
+                << "input " << HexOf(text);
+        });
 }
 
 }  // namespace
