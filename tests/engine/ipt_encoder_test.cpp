@@ -38,18 +38,12 @@ TEST(WindowsToIpt, FormsThenReversal) {
 }
 
 TEST(WindowsToIpt, AgreesWithTheRulesForEveryByteInEveryContext) {
-    for (const std::string& text : testing::EveryByteInEveryContext()) {
-        ASSERT_EQ(HexOf(WindowsToIpt(text)), HexOf(testing::IptByRules(text)))
-            << "input " << HexOf(text);
-    }
+    testing::ExpectSameGlyphs(testing::EveryByteInEveryContext(), WindowsToIpt,
+                              testing::IptByRules);
 }
 
 TEST(WindowsToIpt, AgreesWithTheRulesOnRandomTexts) {
-    testing::ForRandomTexts<std::string>(
-        testing::EncoderTestAlphabet(), 24, 20000, 1404, [](const std::string& text) {
-            ASSERT_EQ(HexOf(WindowsToIpt(text)), HexOf(testing::IptByRules(text)))
-                << "input " << HexOf(text);
-        });
+    testing::ExpectSameGlyphs(testing::RandomEncoderTexts(1404), WindowsToIpt, testing::IptByRules);
 }
 
 }  // namespace

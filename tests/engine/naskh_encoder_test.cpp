@@ -86,18 +86,13 @@ TEST(WindowsToNaskh, EveryTableLetterInItsFourColumns) {
 // The worked examples above cannot show every letter in every context; the rules written out
 // plainly can.
 TEST(WindowsToNaskh, AgreesWithTheRulesForEveryByteInEveryContext) {
-    for (const std::string& text : testing::EveryByteInEveryContext()) {
-        ASSERT_EQ(HexOf(WindowsToNaskh(text)), HexOf(testing::NaskhByRules(text)))
-            << "input " << HexOf(text);
-    }
+    testing::ExpectSameGlyphs(testing::EveryByteInEveryContext(), WindowsToNaskh,
+                              testing::NaskhByRules);
 }
 
 TEST(WindowsToNaskh, AgreesWithTheRulesOnRandomTexts) {
-    testing::ForRandomTexts<std::string>(
-        testing::EncoderTestAlphabet(), 24, 20000, 1405, [](const std::string& text) {
-            ASSERT_EQ(HexOf(WindowsToNaskh(text)), HexOf(testing::NaskhByRules(text)))
-                << "input " << HexOf(text);
-        });
+    testing::ExpectSameGlyphs(testing::RandomEncoderTexts(1405), WindowsToNaskh,
+                              testing::NaskhByRules);
 }
 
 }  // namespace

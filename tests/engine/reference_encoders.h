@@ -1,15 +1,17 @@
 #pragma once
 
-// The engine's rules written out plainly, step by step, with the font tables transcribed from the
-// fonts' code charts: slow and obvious references against which the engine's table-driven code
-// is checked on many texts. They share nothing with that code but the letter classes (checked
-// on their own).
+// The encoders' rules written out plainly, step by step, with their own copy of the font tables:
+// slow and obvious references against which the engine's table-driven code is checked on many
+// texts. They share nothing with that code but the letter classes (checked on their own).
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/letters.h"
+#include "text_helpers.h"
 
 namespace navisaz::testing {
 
@@ -267,6 +269,29 @@ inline std::string EncoderTestAlphabet() {
         }
     }
     return alphabet;
+}
+
+// 20,000 random texts of up to 24 bytes from EncoderTestAlphabet, the same on every run.
+inline std::vector<std::string> RandomEncoderTexts(unsigned seed) {
+    std::vector<std::string> texts;
+    ForRandomTexts<std::string>(EncoderTestAlphabet(), 24, 20000, seed,
+                                [&](const std::string& text) { texts.push_back(text); });
+    return texts;
+}
+
+// Expects the encoder and its reference to give the same glyphs for every text; names the first
+// text on which they differ and stops there.
+template <typename Encoder, typename Reference>
+void ExpectSameGlyphs(const std::vector<std::string>& texts, Encoder encode, Reference reference) {
+    for (const std::string& text : texts) {
+        const std::string glyphs = encode(text);
+        const std::string expected = reference(text);
+        if (glyphs != expected) {
+            ADD_FAILURE() << "input " << HexOf(text) << "\n glyphs " << HexOf(glyphs)
+                          << "\n  rules " << HexOf(expected);
+            return;
+        }
+    }
 }
 
 }  // namespace navisaz::testing
