@@ -80,23 +80,6 @@ constexpr std::array<ByteMap, FormCount> Forms = BuildForms();
 
 }  // namespace
 
-unsigned char IptIsolatedForm(unsigned char c) {
-    return Forms[Isolated][c];
-}
-unsigned char IptInitialForm(unsigned char c) {
-    return Forms[Initial][c];
-}
-unsigned char IptMedialForm(unsigned char c) {
-    return Forms[Medial][c];
-}
-unsigned char IptFinalForm(unsigned char c) {
-    return Forms[Final][c];
-}
-
-std::string ReverseAnsi(std::string_view text) {
-    return std::string(text.rbegin(), text.rend());
-}
-
 // Position 0 never has a joining neighbour before it and the last position never one after it,
 // so the general rule covers the single-letter text and both ends.
 std::string WindowsToIpt(std::string_view text) {

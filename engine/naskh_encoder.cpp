@@ -286,18 +286,6 @@ std::string WithEscapes(const std::string& glyphs) {
 
 }  // namespace
 
-unsigned char NaskhTableB(unsigned char c) {
-    return Tables.initial[c];
-}
-
-unsigned char NaskhTableA(unsigned char c) {
-    return Tables.medial[c];
-}
-
-bool IsSingleFormCode(unsigned char code) {
-    return Tables.singleFormCode[code];
-}
-
 // One pass over the input. The zero-width non-joiner is written as a space by the tables (both
 // are non-letters that do not join, so the contexts around it are the same), and a number run is
 // written reversed where it stands: number characters are neither letters nor joiners and have

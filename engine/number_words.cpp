@@ -68,22 +68,7 @@ const NumberWords& Words() {
     return words;
 }
 
-std::string MagnitudeToWords(std::uint64_t value) {
-    std::string result;
-    for (int k = HighestGroup; k >= 0; --k) {
-        const auto power = static_cast<std::uint64_t>(IntPower64(1000, k));
-        const std::string group = HundredsToWords(static_cast<int>(value / power));
-        AppendWithAnd(result, group);
-        if (!group.empty()) {
-            result += Words().scale[static_cast<std::size_t>(k)];
-        }
-        value %= power;
-    }
-    return result;
-}
-
-}  // namespace
-
+// base multiplied by itself exponent times (1 for exponent 0).
 std::int64_t IntPower64(std::int64_t base, int exponent) {
     std::int64_t result = 1;
     for (int i = 0; i < exponent; ++i) {
@@ -92,6 +77,7 @@ std::int64_t IntPower64(std::int64_t base, int exponent) {
     return result;
 }
 
+// s becomes s + " و " + word when both are non-empty, else s + word.
 void AppendWithAnd(std::string& s, const std::string& word) {
     if (!s.empty() && !word.empty()) {
         s += Words().joiner;
@@ -99,6 +85,7 @@ void AppendWithAnd(std::string& s, const std::string& word) {
     s += word;
 }
 
+// Persian words of 0..999 as Windows-1256 text; empty for 0.
 std::string HundredsToWords(int n) {
     if (n < 0 || n > 999) {
         throw std::out_of_range("HundredsToWords takes 0 to 999, not " + std::to_string(n));
@@ -114,6 +101,22 @@ std::string HundredsToWords(int n) {
     }
     return s;
 }
+
+std::string MagnitudeToWords(std::uint64_t value) {
+    std::string result;
+    for (int k = HighestGroup; k >= 0; --k) {
+        const auto power = static_cast<std::uint64_t>(IntPower64(1000, k));
+        const std::string group = HundredsToWords(static_cast<int>(value / power));
+        AppendWithAnd(result, group);
+        if (!group.empty()) {
+            result += Words().scale[static_cast<std::size_t>(k)];
+        }
+        value %= power;
+    }
+    return result;
+}
+
+}  // namespace
 
 std::string NumberToWords(std::int64_t value) {
     if (value == 0) {

@@ -72,11 +72,12 @@ constexpr GlyphDecodeTable Shiraz2DecodeTable = {
     {0xFC, 0xFF, "\xE1\xC7"},  // لا
 };
 
-}  // namespace
-
+// The code units in reverse order (a surrogate pair is not kept together).
 std::u16string ReverseWide(std::u16string_view text) {
     return std::u16string(text.rbegin(), text.rend());
 }
+
+}  // namespace
 
 std::string Shiraz2ToWindows(std::u16string_view text) {
     static const CodeUnitDecoder decoder(Shiraz2DecodeTable, [](char16_t u, int b) {

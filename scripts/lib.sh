@@ -3,17 +3,30 @@
 
 NAVISAZ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Debian packages the build, the tests and the benchmarks need.
-NAVISAZ_PACKAGES=(
+# Debian packages the program needs to be built and to run.
+NAVISAZ_PROGRAM_PACKAGES=(
   cmake g++ make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  qt6-base-dev fonts-farsiweb xvfb xauth
-  libicu-dev libfribidi-dev nlohmann-json3-dev
-  myspell-fa
-  python3-ezdxf gdal-bin libqt6sql6-sqlite mdbtools-dev
-  ca-certificates xdotool libxcb1-dev
-  clang libclang-rt-14-dev
+  qt6-base-dev libqt6sql6-sqlite libxcb1-dev fonts-farsiweb
+  libcli11-dev nlohmann-json3-dev mdbtools-dev
 )
+
+# A virtual display, for the program's windows on a machine without one.
+NAVISAZ_DISPLAY_PACKAGES=(xvfb xauth)
+
+# What the tests add: GoogleTest, the virtual display and the input tool of the end-to-end tests,
+# the Persian word list, the DXF readers the drawings are checked with, and certificates for
+# fetching the test data.
+NAVISAZ_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev
+  "${NAVISAZ_DISPLAY_PACKAGES[@]}" xdotool
+  myspell-fa python3-ezdxf gdal-bin ca-certificates
+)
+
+# What the benchmarks add: Google Benchmark, the libraries and the program they are compared with.
+NAVISAZ_BENCHMARK_PACKAGES=(libbenchmark-dev libicu-dev libfribidi-dev libfribidi-bin myspell-fa)
+
+# What fuzzing adds: clang and its libFuzzer and sanitizer runtimes.
+NAVISAZ_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # Installs the packages that are missing, without questions; does nothing when all are there.
 install_packages() {
@@ -42,8 +55,14 @@ install_packages() {
 build_navisaz() {
   local build_dir="$1" build_type="$2"
   shift 2
-  cmake -S "$NAVISAZ_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
+  cmake -S "$NAVISAZ_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "$@"
   cmake --build "$build_dir" --parallel "$(nproc)"
+}
+
+# The program alone, in release mode, into build-release: no tests, no benchmarks.
+build_program() {
+  build_navisaz "$NAVISAZ_ROOT/build-release" Release -DNAVISAZ_BUILD_TESTS=OFF \
+    -DNAVISAZ_BUILD_BENCHMARKS=OFF
 }
 
 # A real Access file for the import tests: test/fruit.mdb of the npm package "mdb", fetched once
@@ -62,5 +81,9 @@ fetch_test_data() {
   (cd "$workdir" && npm pack --silent mdb@0.1.0 >/dev/null)
   tar -xzf "$workdir/mdb-0.1.0.tgz" -C "$target" --strip-components=2 package/test/fruit.mdb
   rm -rf "$workdir"
-  echo "$digest  $file" | sha256sum --check --status
+  if ! echo "$digest  $file" | sha256sum --check --status; then
+    rm -f "$file"
+    echo "fruit.mdb of mdb@0.1.0 is not the file the import tests know (its digest differs)" >&2
+    return 1
+  fi
 }

@@ -1,7 +1,9 @@
 #include "tools/text_tool.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <istream>
 #include <map>
@@ -43,8 +45,41 @@ std::string Hex(const std::string& bytes) {
     return out;
 }
 
-// Bytes as the chosen output form; utf8 widens them with the given code page first.
-std::string Render(const std::string& bytes, OutputForm form, CodePage widenWith) {
+// The UTF-8 of every byte widened with one code page, worked out once: a line's drawing text is
+// then one look-up a byte instead of a UTF-16 string and its encoding.
+class Utf8OfBytes {
+  public:
+    explicit Utf8OfBytes(CodePage page) {
+        for (int b = 0; b < 256; ++b) {
+            const std::string utf8 =
+                EncodeUtf8(WidenBytes(page, std::string(1, static_cast<char>(b))));
+            Entry& entry = entries_[static_cast<std::size_t>(b)];
+            entry.length = static_cast<unsigned char>(utf8.size());  // one code unit: 3 at most
+            utf8.copy(entry.bytes, utf8.size());
+        }
+    }
+    std::string Of(const std::string& bytes) const {
+        std::string out(bytes.size() * sizeof(Entry::bytes), '\0');
+        char* write = out.data();
+        for (const char c : bytes) {
+            const Entry& entry = entries_[static_cast<unsigned char>(c)];
+            std::memcpy(write, entry.bytes, sizeof entry.bytes);  // whole, to copy a fixed size
+            write += entry.length;
+        }
+        out.resize(static_cast<std::size_t>(write - out.data()));
+        return out;
+    }
+
+  private:
+    struct Entry {
+        char bytes[3];
+        unsigned char length;
+    };
+    std::array<Entry, 256> entries_{};
+};
+
+// Bytes as the chosen output form; utf8 widens them with the code page of the given table first.
+std::string Render(const std::string& bytes, OutputForm form, const Utf8OfBytes& widened) {
     switch (form) {
         case OutputForm::Cp1256:
             return bytes;
@@ -53,7 +88,7 @@ std::string Render(const std::string& bytes, OutputForm form, CodePage widenWith
         case OutputForm::Utf8:
             break;
     }
-    return EncodeUtf8(WidenBytes(widenWith, bytes));
+    return widened.Of(bytes);
 }
 
 std::u16string Utf8Line(const std::string& line, std::size_t lineNumber) {
@@ -65,8 +100,16 @@ std::u16string Utf8Line(const std::string& line, std::size_t lineNumber) {
     return std::move(decoded.text);
 }
 
+// A message on the error stream, after everything written before it is out: whoever reads both
+// streams sees the message after the lines it follows. The output is flushed only here and at the
+// end; flushing every line would cost a system call per line.
+std::ostream& Complain(std::ostream& out, std::ostream& err) {
+    out.flush();
+    return err << "navisaz-text: ";
+}
+
 // Runs handle on every line of in (LF-separated; a CR before the LF stays in the line) and
-// writes each result as its own line, flushing so that the lines before an error are out.
+// writes each result as its own line.
 int EachLine(std::istream& in, std::ostream& out, std::ostream& err,
              const std::function<std::string(const std::string&, std::size_t)>& handle) {
     std::string line;
@@ -75,12 +118,12 @@ int EachLine(std::istream& in, std::ostream& out, std::ostream& err,
         ++lineNumber;
         try {
             out << handle(line, lineNumber) << '\n';
-            out.flush();
         } catch (const LineError& error) {
-            err << "navisaz-text: " << error.message << '\n';
+            Complain(out, err) << error.message << '\n';
             return 2;
         }
     }
+    out.flush();
     return 0;
 }
 
@@ -160,39 +203,42 @@ int RunTextTool(int argc, const char* const* argv, std::istream& in, std::ostrea
 
     if (*encode) {
         const bool naskh = encodeFont == "naskh";
+        const Utf8OfBytes widened(systemPage);
         return EachLine(in, out, err, [&](const std::string& line, std::size_t lineNumber) {
             std::string windows = line;
             if (encodeIn == InputForm::Utf8) {
                 const WindowsText typed = TypedTextToWindows(Utf8Line(line, lineNumber));
                 if (typed.unmappedCount > 0) {
-                    err << "navisaz-text: line " << lineNumber << ": " << typed.unmappedCount
+                    Complain(out, err)
+                        << "line " << lineNumber << ": " << typed.unmappedCount
                         << " character(s) have no Windows-1256 byte and were written as '?'\n";
                 }
                 windows = typed.bytes;
             }
             const std::string glyphs = naskh ? WindowsToNaskh(windows) : WindowsToIpt(windows);
-            return Render(glyphs, encodeOut, systemPage);
+            return Render(glyphs, encodeOut, widened);
         });
     }
     if (*decode) {
         const bool naskh = decodeFont == "naskh";
+        const Utf8OfBytes widened(CodePage::Windows1256);
         return EachLine(in, out, err, [&](const std::string& line, std::size_t lineNumber) {
             const std::u16string drawingText = Utf8Line(line, lineNumber);
             const std::string windows =
                 naskh ? NaskhToWindows(drawingText) : Shiraz2ToWindows(drawingText);
-            return Render(windows, decodeOut, CodePage::Windows1256);
+            return Render(windows, decodeOut, widened);
         });
     }
     if (!numbers.empty()) {
         for (std::size_t i = 0; i < numbers.size(); ++i) {
             try {
                 out << SpellNumber(numbers[i], "argument " + std::to_string(i + 1)) << '\n';
-                out.flush();
             } catch (const LineError& error) {
-                err << "navisaz-text: " << error.message << '\n';
+                Complain(out, err) << error.message << '\n';
                 return 2;
             }
         }
+        out.flush();
         return 0;
     }
     return EachLine(in, out, err, [](const std::string& line, std::size_t lineNumber) {

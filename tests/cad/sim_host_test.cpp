@@ -11,6 +11,7 @@
 #include "cad/sim/lin_file.h"
 #include "cad/sim/sim_objects.h"
 #include "host_fixture.h"
+#include "scratch_folder.h"
 
 namespace navisaz {
 namespace {
@@ -22,18 +23,15 @@ class SimHost : public HostFixture {
   protected:
     void SetUp() override {
         StartHost();
-        support = fs::temp_directory_path() /
-                  ("navisaz-sim-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::create_directories(support);
         host->supportFolders.push_back(Widen(support.string()));
         document = host->ActiveDocument();
     }
-    void TearDown() override { fs::remove_all(support); }
     void WriteSupportFile(const std::string& name, const std::string& contents) {
         std::ofstream(support / name, std::ios::binary) << contents;
     }
 
-    fs::path support;
+    testing::ScratchFolder scratch;
+    fs::path support = scratch.path();
     std::shared_ptr<AcadDocument> document;
 };
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "cad/host_fixture.h"
 #include "cad/names.h"
 #include "cad/sim/sim_objects.h"
+#include "commands/command_fixture.h"
 #include "engine/naskh_encoder.h"
 #include "support/records.h"
 #include "text_helpers.h"
@@ -69,14 +69,8 @@ TEST(RepairUnicodeEscapes, EscapesBecomePercentCodes) {
     }
 }
 
-class Conversions : public testing::HostFixture {
+class Conversions : public testing::CommandFixture {
   protected:
-    void SetUp() override { StartHost(); }
-    template <typename Handler>
-    void Click(Handler handler) {
-        const CommandContext context{controls, platform, hosts};
-        RunGuarded(platform, [&] { handler(context); });
-    }
     sim::EntityRef Text(const std::u16string& text, Point3 at = {}, double height = 1) {
         sim::EntityRef e = AddEntity(sim::EntityKind::Text, {at});
         e->text = text;
@@ -95,7 +89,6 @@ class Conversions : public testing::HostFixture {
             handles.push_back(e->handle);
         return handles;
     }
-    MemoryControls controls;
 };
 
 TEST_F(Conversions, NaskhTextsBecomeWindowsFontTexts) {

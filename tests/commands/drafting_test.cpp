@@ -4,19 +4,14 @@
 
 #include <stdexcept>
 
-#include "cad/host_fixture.h"
 #include "cad/names.h"
+#include "commands/command_fixture.h"
 
 namespace navisaz {
 namespace {
 
-class Drafting : public testing::HostFixture {
+class Drafting : public testing::CommandFixture {
   protected:
-    void SetUp() override { StartHost(); }
-    void Click(void (*handler)(const CommandContext&)) {
-        const CommandContext context{controls, platform, hosts};
-        RunGuarded(platform, [&] { handler(context); });
-    }
     sim::EntityRef Text(const std::u16string& text, double height = 2) {
         sim::EntityRef e = AddEntity(sim::EntityKind::Text, {{0, 0, 0}});
         e->text = text;
@@ -30,7 +25,6 @@ class Drafting : public testing::HostFixture {
         }
         return texts;
     }
-    MemoryControls controls;
 };
 
 TEST_F(Drafting, TextHeightByTwoPoints) {

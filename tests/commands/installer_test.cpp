@@ -1,25 +1,23 @@
 #include "commands/installer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "cad/host_fixture.h"
 #include "cad/names.h"
+#include "commands/command_fixture.h"
+#include "scratch_folder.h"
 
 namespace navisaz {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Installer : public testing::HostFixture {
+class Installer : public testing::CommandFixture {
   protected:
     void SetUp() override {
-        StartHost();
-        root = fs::temp_directory_path() / ("navisaz-install-" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        CommandFixture::SetUp();
         for (const char* folder : {"Fonts", "IPT", "Shapes", "LineTypes", "Lisps"}) {
             fs::create_directories(root / "install" / "CADSupport" / folder);
         }
@@ -37,7 +35,6 @@ class Installer : public testing::HostFixture {
         platform.windowsFolder = Widen((root / "windows").string());
         host->supportFolders = {Widen((root / "support").string())};
     }
-    void TearDown() override { fs::remove_all(root); }
     void Write(const std::string& relative, const std::string& contents) {
         std::ofstream(root / "install" / "CADSupport" / relative, std::ios::binary) << contents;
     }
@@ -45,12 +42,8 @@ class Installer : public testing::HostFixture {
         std::ifstream file(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
-    void Click(void (*handler)(const CommandContext&)) {
-        const CommandContext context{controls, platform, hosts};
-        RunGuarded(platform, [&] { handler(context); });
-    }
-    fs::path root;
-    MemoryControls controls;
+    testing::ScratchFolder scratch;
+    fs::path root = scratch.path();
 };
 
 TEST_F(Installer, CopiesLoadsAndOverwrites) {

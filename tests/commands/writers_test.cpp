@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-#include "cad/host_fixture.h"
 #include "cad/names.h"
+#include "commands/command_fixture.h"
 #include "commands/writers.h"
 #include "engine/ipt_encoder.h"
 #include "engine/naskh_encoder.h"
 #include "engine/number_words.h"
+#include "scratch_folder.h"
 #include "support/number_parse.h"
 #include "text_helpers.h"
 
@@ -18,17 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Writers : public testing::HostFixture {
+class Writers : public testing::CommandFixture {
   protected:
-    void SetUp() override { StartHost(); }
-    void Click(void (*handler)(const CommandContext&)) {
-        const CommandContext context{controls, platform, hosts};
-        RunGuarded(platform, [&] { handler(context); });
-    }
     std::u16string Glyphs(std::string (*encode)(std::string_view), const char* persian) {
         return WidenBytes(CodePage::Windows1256, encode(testing::Cp1256(persian)));
     }
-    MemoryControls controls;
 };
 
 std::string Naskh(std::string_view text) {
@@ -174,8 +168,7 @@ TEST_F(Writers, SpelledNumberToTheClipboard) {
 }
 
 TEST_F(Writers, LispWritersInstallLoadAndStartTheirCommand) {
-    const fs::path root =
-        fs::temp_directory_path() / ("navisaz-lisp-" + std::to_string(::getpid()));
+    const testing::ScratchFolder root;
     const fs::path install = root / "install";
     const fs::path target = root / "support";
     fs::create_directories(install / "CADSupport" / "Lisps");
@@ -204,7 +197,6 @@ TEST_F(Writers, LispWritersInstallLoadAndStartTheirCommand) {
     std::string first;
     std::getline(kept, first);
     EXPECT_EQ(first, "(defun c:kateb () (princ \"mine\"))");
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/reference_encoders.h"
 #include "text_helpers.h"
 
 namespace navisaz {
@@ -36,18 +37,13 @@ TEST(WindowsToIpt, FormsThenReversal) {
     }
 }
 
-TEST(IptForms, TablesAndNonJoiners) {
-    EXPECT_EQ(IptIsolatedForm(0xDA), 0xAA);
-    EXPECT_EQ(IptInitialForm(0xDA), 0xAE);
-    EXPECT_EQ(IptMedialForm(0xDA), 0xAC);
-    EXPECT_EQ(IptFinalForm(0xDA), 0xAB);
-    EXPECT_EQ(IptInitialForm(0xDF), IptInitialForm(0x98));  // ك shares ک's codes
-    for (const int nonJoiner : {0x8E, 0xC2, 0xC4, 0xC7, 0xCF, 0xD0, 0xD1, 0xD2, 0xE6}) {
-        EXPECT_EQ(IptIsolatedForm(nonJoiner), IptInitialForm(nonJoiner));
-        EXPECT_EQ(IptMedialForm(nonJoiner), IptFinalForm(nonJoiner));
-    }
-    EXPECT_EQ(IptFinalForm('7'), '7');
-    EXPECT_EQ(ReverseAnsi("abc"), "cba");
+TEST(WindowsToIpt, AgreesWithTheRulesForEveryByteInEveryContext) {
+    testing::ExpectSameGlyphs(testing::EveryByteInEveryContext(), WindowsToIpt,
+                              testing::IptByRules);
+}
+
+TEST(WindowsToIpt, AgreesWithTheRulesOnRandomTexts) {
+    testing::ExpectSameGlyphs(testing::RandomEncoderTexts(1404), WindowsToIpt, testing::IptByRules);
 }
 
 }  // namespace

@@ -4,29 +4,11 @@
 
 #include <random>
 
+#include "engine/reference_encoders.h"
 #include "text_helpers.h"
 
 namespace navisaz {
 namespace {
-
-// The literal candidate search: from each start, the longest all-number candidate of at least
-// two bytes is reversed. Kept here as the reference for the linear implementation.
-std::string ReverseNumberRunsByCandidates(std::string text) {
-    const std::size_t length = text.size();
-    std::size_t i = 1;
-    while (i < length) {
-        for (std::size_t n = length - i + 1; n >= 2; --n) {
-            std::string run = text.substr(i - 1, n);
-            if (ReverseIfNumeric(run)) {
-                text.replace(i - 1, n, run);
-                i += n;
-                break;
-            }
-        }
-        ++i;
-    }
-    return text;
-}
 
 TEST(LetterClasses, PersianLettersAndForwardJoiners) {
     const int persian[] = {0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x98, 0xC2, 0xD7, 0xE0, 0xEC, 0xED};
@@ -70,7 +52,7 @@ TEST(ReverseNumberRuns, ReversesRunsOfTwoOrMoreNumberCharacters) {
 TEST(ReverseNumberRuns, AgreesWithTheCandidateSearchOnRandomTexts) {
     const std::string alphabet = "0123456789.,/- a\xC7";
     testing::ForRandomTexts<std::string>(alphabet, 24, 3000, 1390, [](const std::string& text) {
-        ASSERT_EQ(ReverseNumberRuns(text), ReverseNumberRunsByCandidates(text)) << text;
+        ASSERT_EQ(ReverseNumberRuns(text), testing::ReverseNumberRunsByCandidates(text)) << text;
     });
 }
 

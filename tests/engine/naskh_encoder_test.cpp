@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/reference_encoders.h"
 #include "text_helpers.h"
 
 namespace navisaz {
@@ -82,14 +83,16 @@ TEST(WindowsToNaskh, EveryTableLetterInItsFourColumns) {
     }
 }
 
-TEST(NaskhTables, LookupsAndSingleForms) {
-    EXPECT_EQ(NaskhTableB(0xC8), 0x66);
-    EXPECT_EQ(NaskhTableA(0xC8), 0x91);
-    EXPECT_EQ(NaskhTableA(0x28), 0x29);
-    EXPECT_EQ(NaskhTableA('q'), 'q');
-    EXPECT_TRUE(IsSingleFormCode(0x80));
-    EXPECT_TRUE(IsSingleFormCode(0x22));
-    EXPECT_FALSE(IsSingleFormCode(0x48));
+// The worked examples above cannot show every letter in every context; the rules written out
+// plainly can.
+TEST(WindowsToNaskh, AgreesWithTheRulesForEveryByteInEveryContext) {
+    testing::ExpectSameGlyphs(testing::EveryByteInEveryContext(), WindowsToNaskh,
+                              testing::NaskhByRules);
+}
+
+TEST(WindowsToNaskh, AgreesWithTheRulesOnRandomTexts) {
+    testing::ExpectSameGlyphs(testing::RandomEncoderTexts(1405), WindowsToNaskh,
+                              testing::NaskhByRules);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "text_helpers.h"
 
 namespace navisaz {
@@ -29,6 +27,7 @@ TEST(NumberToWords, SpellsNumbers) {
         {105, "يکصد و پنج"},
         {110, "يکصد و ده"},
         {200, "دويست"},
+        {300, "سيصد"},
         {999, "نهصد و نود و نه"},
         {1000, "يک هزار"},
         {1001, "يک هزار و يک"},
@@ -37,6 +36,9 @@ TEST(NumberToWords, SpellsNumbers) {
         {1000001, "يک ميليون و يک"},
         {5000007, "پنج ميليون و هفت"},
         {1000000000, "يک ميليارد"},
+        {2000300, "دو ميليون و سيصد"},  // an empty group adds neither words nor a joiner
+        {1000000000000, "يک بيليون"},
+        {1000000000000000000, "يک ترليون"},
         {INT64_MAX,
          "نه ترليون و دويست و بيست و سه بيليارد و سيصد و هفتاد و دو بيليون و سي و شش ميليارد و "
          "هشتصد و پنجاه و چهار ميليون و هفتصد و هفتاد و پنج هزار و هشتصد و هفت"},
@@ -48,29 +50,6 @@ TEST(NumberToWords, SpellsNumbers) {
     for (const Case& c : cases) {
         EXPECT_EQ(NumberToWords(c.value), Cp1256(c.words)) << c.value;
     }
-}
-
-TEST(HundredsToWords, ZeroIsEmptyAndOutOfRangeIsRefused) {
-    EXPECT_EQ(HundredsToWords(0), "");
-    EXPECT_EQ(HundredsToWords(300), Cp1256("سيصد"));
-    EXPECT_THROW(HundredsToWords(1000), std::out_of_range);
-    EXPECT_THROW(HundredsToWords(-1), std::out_of_range);
-}
-
-TEST(NumberWordHelpers, AppendWithAndAndIntPower) {
-    std::string s;
-    AppendWithAnd(s, "");
-    EXPECT_EQ(s, "");
-    AppendWithAnd(s, "a");
-    EXPECT_EQ(s, "a");
-    AppendWithAnd(s, "b");
-    const std::string joined = std::string("a").append(Cp1256(" و ")).append("b");
-    EXPECT_EQ(s, joined);
-    AppendWithAnd(s, "");
-    EXPECT_EQ(s, joined);
-    EXPECT_EQ(IntPower64(1000, 0), 1);
-    EXPECT_EQ(IntPower64(1000, 6), 1000000000000000000LL);
-    EXPECT_EQ(IntPower64(2, 10), 1024);
 }
 
 }  // namespace

@@ -42,10 +42,5 @@ TEST(Shiraz2ToWindows, WesternCodePageGivesTheSameLetters) {
               Shiraz2ToWindows(WidenBytes(CodePage::Windows1256, glyphs)));
 }
 
-TEST(ReverseWide, ReversesCodeUnits) {
-    EXPECT_EQ(ReverseWide(u"abc"), u"cba");
-    EXPECT_EQ(ReverseWide(u""), u"");
-}
-
 }  // namespace
 }  // namespace navisaz

@@ -1,7 +1,6 @@
 #include "tools/run_tool.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "cad/dxf/dxf_file.h"
 #include "cad/names.h"
 #include "dxf/dxf_test_support.h"
+#include "scratch_folder.h"
 
 namespace navisaz {
 namespace {
@@ -26,11 +26,6 @@ struct RunResult {
 
 class Runner : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("navisaz-run-test-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
     RunResult Run(const std::string& scenario) {
         const fs::path file = folder / "scenario.json";
         std::ofstream(file) << scenario;
@@ -40,7 +35,8 @@ class Runner : public ::testing::Test {
         const int status = RunScenarioTool(2, argv, out, err);
         return {status, out.str(), err.str()};
     }
-    fs::path folder;
+    testing::ScratchFolder scratch;
+    fs::path folder = scratch.path();
 };
 
 const fs::path Sample = fs::path(NAVISAZ_SOURCE_DIR) / "data" / "samples" / "survey_map.dxf";

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/codepage.h"
+#include "engine/naskh_encoder.h"
+#include "engine/utf8.h"
 #include "text_helpers.h"
 
 namespace navisaz {
@@ -90,6 +94,87 @@ TEST(TextTool, BadInputStopsWithStatusTwoAfterTheGoodLines) {
         EXPECT_EQ(run.status, 2) << c.message;
         EXPECT_EQ(run.out, c.output) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+// The drawing text the tool prints is the glyph bytes widened with the chosen code page, for
+// every byte the encoder can write.
+TEST(TextTool, DrawingTextIsTheGlyphsWidenedWithTheCodePage) {
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\n') {
+            everyByte.push_back(static_cast<char>(b));
+        }
+    }
+    for (const auto& [name, page] :
+         {std::pair{"1256", CodePage::Windows1256}, std::pair{"1252", CodePage::Windows1252}}) {
+        const ToolRun run = RunTool(
+            {"--codepage", name, "encode", "--font", "naskh", "--in", "cp1256"}, everyByte + "\n");
+        EXPECT_EQ(run.out, EncodeUtf8(WidenBytes(page, WindowsToNaskh(everyByte))) + "\n") << name;
+    }
+}
+
+// Output that counts its flushes.
+class CountedFlushes : public std::stringbuf {
+  public:
+    int flushes = 0;
+
+  protected:
+    int sync() override {
+        ++flushes;
+        return std::stringbuf::sync();
+    }
+};
+
+// Error output that notes how often the output had been flushed when the first message began.
+class FirstMessage : public std::stringbuf {
+  public:
+    explicit FirstMessage(const CountedFlushes& output) : output_(output) {}
+    int outputFlushesBefore = -1;
+
+  protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        if (outputFlushesBefore < 0) {
+            outputFlushesBefore = output_.flushes;
+        }
+        return std::stringbuf::xsputn(text, count);
+    }
+
+  private:
+    const CountedFlushes& output_;
+};
+
+// Every line flushed would cost a system call per line on a large file; the output is flushed
+// once at the end, or once before a message so that the lines before it are out first.
+TEST(TextTool, FlushesOnlyBeforeAMessageAndAtTheEnd) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string lastLine;
+        int status;
+        int flushesBeforeMessage;  // -1: no message
+    };
+    const Case cases[] = {
+        {{"words"}, "5\n", 0, -1},
+        {{"words"}, "abc\n", 2, 1},
+        {{"encode", "--font", "naskh"}, "a\xE4\xB8\x80\n", 0, 1},  // the warning about the '?'
+    };
+    for (const Case& c : cases) {
+        std::string input;
+        for (int i = 0; i < 500; ++i) {
+            input += "12\n";
+        }
+        std::istringstream in(input + c.lastLine);
+        CountedFlushes outBuffer;
+        FirstMessage errBuffer(outBuffer);
+        std::ostream out(&outBuffer), err(&errBuffer);
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "navisaz-text");
+        EXPECT_EQ(RunTextTool(static_cast<int>(args.size()), args.data(), in, out, err), c.status);
+        EXPECT_EQ(errBuffer.outputFlushesBefore, c.flushesBeforeMessage) << c.lastLine;
+        EXPECT_LE(outBuffer.flushes, 2) << c.lastLine;
+        const std::string lines = outBuffer.str();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), c.status == 0 ? 501 : 500)
+            << c.lastLine;
     }
 }
 
