@@ -7,8 +7,11 @@
 
 #include "cad/dxf/dxf_file.h"
 #include "cad/dxf/dxf_source.h"
+#include "cad/dxf/entity_formats.h"
 #include "cad/dxf/fingerprint.h"
+#include "cad/dxf/group_codes.h"
 #include "cad/dxf/header_variables.h"
+#include "cad/dxf/tag_values.h"
 #include "cad/names.h"
 #include "cad/text_alignment.h"
 
@@ -21,79 +24,16 @@ using sim::EntityKind;
 constexpr const char* Versions[] = {"AC1009", "AC1012", "AC1014", "AC1015", "AC1018",
                                     "AC1021", "AC1024", "AC1027", "AC1032"};
 constexpr const char* FirstUtf8Version = "AC1021";
-constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
-
-double Number(const Tag& tag) {
-    const std::string_view text = TrimBlanks(tag.value);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        throw DxfError(tag.line + 1, "value " + Excerpt(tag.value) + " of group code " +
-                                         std::to_string(tag.code) + " is not a number");
-    }
-    if (!std::isfinite(value)) {  // "nan" and "inf" parse, but no drawing has such a value
-        throw DxfError(tag.line + 1, "value " + Excerpt(tag.value) + " of group code " +
-                                         std::to_string(tag.code) + " is not a finite number");
-    }
-    return value;
-}
-
-std::int32_t Integer(const Tag& tag) {
-    const double value = Number(tag);
-    if (value != std::floor(value) || std::fabs(value) > 2147483647.0) {
-        throw DxfError(tag.line + 1, "value " + Excerpt(tag.value) + " of group code " +
-                                         std::to_string(tag.code) + " is not a whole number");
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-// Sets the coordinate of p that tag carries when its code is base (x), base + 10 (y) or
-// base + 20 (z); true when it did.
-bool PointCoordinate(const Tag& tag, int base, Point3& p) {
-    if (tag.code == base) {
-        p.x = Number(tag);
-    } else if (tag.code == base + 10) {
-        p.y = Number(tag);
-    } else if (tag.code == base + 20) {
-        p.z = Number(tag);
-    } else {
-        return false;
-    }
-    return true;
-}
 
 bool IsStructure(const Tag& tag, std::string_view name) {
-    return tag.code == 0 && TrimBlanks(tag.value) == name;
-}
-
-struct KindName {
-    const char* dxf;
-    EntityKind kind;
-};
-constexpr KindName ModeledKinds[] = {
-    {"TEXT", EntityKind::Text},
-    {"MTEXT", EntityKind::MText},
-    {"POINT", EntityKind::Point},
-    {"LINE", EntityKind::Line},
-    {"LWPOLYLINE", EntityKind::LwPolyline},
-    {"CIRCLE", EntityKind::Circle},
-    {"HATCH", EntityKind::Hatch},
-    {"INSERT", EntityKind::Insert},
-    {"LEADER", EntityKind::Leader},
-};
-
-std::optional<EntityKind> ModeledKind(std::string_view name) {
-    for (const KindName& k : ModeledKinds) {
-        if (name == k.dxf)
-            return k.kind;
-    }
-    return std::nullopt;
+    return tag.code == group::Marker && TrimBlanks(tag.value) == name;
 }
 
 // Whether the header variable named at i has a value: a name followed by the next name, or by
 // the end of the header, has none.
 bool HasValue(const TagFile& tags, std::size_t i, std::size_t end) {
-    return tags[i].code == 9 && i + 1 < end && tags[i + 1].code != 9 && tags[i + 1].code != 0;
+    return tags[i].code == group::VariableName && i + 1 < end && tags[i + 1].code != 9 &&
+           tags[i + 1].code != 0;
 }
 
 class Reader {
@@ -112,7 +52,7 @@ class Reader {
         bool sawEntities = false;
         std::size_t i = 0;
         const auto skipComments = [&] {
-            while (i < tags.size() && tags[i].code == 999)
+            while (i < tags.size() && tags[i].code == group::Comment)
                 ++i;  // comments are allowed between sections too
         };
         skipComments();
@@ -177,7 +117,7 @@ class Reader {
         std::size_t structures = 0, withHandle = 0;
         for (std::size_t i = 0; i < tags.size(); ++i) {
             const Tag t = tags[i];
-            if (t.code == 0) {
+            if (t.code == group::Marker) {
                 ++structures;
                 continue;
             }
@@ -407,7 +347,7 @@ class Reader {
         source_->entitySections.push_back({begin, end});
         std::size_t i = begin;
         while (i < end) {
-            if (tags[i].code == 999) {  // a comment of its own, kept in its place
+            if (tags[i].code == group::Comment) {  // a comment of its own, kept in its place
                 source_->entities.push_back({nullptr, i, i + 1, section});
                 ++i;
                 continue;
@@ -424,7 +364,7 @@ class Reader {
             if (entity) {
                 bool paper = false;
                 for (std::size_t k = i; k < next; ++k) {
-                    if (tags[k].code == 67)
+                    if (tags[k].code == group::PaperSpace)
                         paper = Integer(tags[k]) == 1;
                 }
                 (paper ? drawing_->paperSpace : drawing_->modelSpace).push_back(entity);
@@ -437,171 +377,43 @@ class Reader {
     // The model of one entity, or nullptr for a kind the host does not model.
     sim::EntityRef ReadEntity(std::size_t begin, std::size_t end) {
         const TagFile& tags = source_->file;
-        const auto kind = ModeledKind(TrimBlanks(tags[begin].value));
+        const auto kind = sim::KindOfDxfTypeName(Widen(TrimBlanks(tags[begin].value)));
         if (!kind)
             return nullptr;
         auto e = std::make_shared<sim::EntityData>();
         e->kind = *kind;
         e->style = u"Standard";
-        std::int32_t horizontal = 0, vertical = 0;
-        Point3 first{}, second{};
-        bool hasSecond = false;
-        std::u16string mtextChunks;
-        int hatchLoopVertices = 0;  // vertices still to read for the current hatch loop
-        bool inHatchLoops = false;
+        const EntityFormat& format = FormatOf(*kind);
+        EntityReading reading{.e = *e, .encoding = source_->encoding};
         for (std::size_t k = begin + 1; k < end; ++k) {
             const Tag& t = tags[k];
-            if (t.code == 1001)
-                break;  // extended data: kept, not modeled
+            if (t.code == group::ExtendedData)
+                break;  // kept, not modeled
             switch (t.code) {
-                case 5:
+                case group::Handle:
                     e->handle = Text(t);
                     break;
-                case 8:
+                case group::Layer:
                     e->layer = Text(t);
                     break;
-                case 62:
+                case group::Color:
                     e->color = Integer(t);
                     break;
-                case 6:
+                case group::Linetype:
                     e->linetype = Text(t);
                     break;
-                case 48:
+                case group::LinetypeScale:
                     e->linetypeScale = Number(t);
                     break;
-                case 370:
+                case group::Lineweight:
                     e->lineweight = Integer(t);
                     break;
                 default:
-                    break;
-            }
-            switch (*kind) {
-                case EntityKind::Text:
-                    if (t.code == 1)
-                        e->text = Text(t);
-                    PointCoordinate(t, 10, first);
-                    hasSecond = PointCoordinate(t, 11, second) || hasSecond;
-                    if (t.code == 40)
-                        e->height = Number(t);
-                    if (t.code == 50)
-                        e->rotation = Number(t) / DegreesPerRadian;
-                    if (t.code == 7)
-                        e->style = Text(t);
-                    if (t.code == 71)
-                        e->backward = (Integer(t) & 2) != 0;
-                    if (t.code == 72)
-                        horizontal = Integer(t);
-                    if (t.code == 73)
-                        vertical = Integer(t);
-                    break;
-                case EntityKind::MText:
-                    if (t.code == 3)
-                        mtextChunks += Text(t);
-                    if (t.code == 1)
-                        e->text = mtextChunks + Text(t);
-                    PointCoordinate(t, 10, e->insertion);
-                    if (t.code == 40)
-                        e->height = Number(t);
-                    if (t.code == 41)
-                        e->width = Number(t);
-                    if (t.code == 50)
-                        e->rotation = Number(t) / DegreesPerRadian;
-                    if (t.code == 11)
-                        second.x = Number(t), hasSecond = true;
-                    if (t.code == 21)
-                        second.y = Number(t);
-                    if (t.code == 7)
-                        e->style = Text(t);
-                    break;
-                case EntityKind::Point:
-                case EntityKind::Circle:
-                case EntityKind::Line:
-                    PointCoordinate(t, 10, first);
-                    hasSecond = PointCoordinate(t, 11, second) || hasSecond;
-                    if (t.code == 40)
-                        e->radius = Number(t);
-                    break;
-                case EntityKind::LwPolyline:
-                    if (t.code == 70)
-                        e->closed = (Integer(t) & 1) != 0;
-                    if (t.code == 43)
-                        e->constantWidth = Number(t);
-                    if (t.code == 38)
-                        first.z = Number(t);
-                    if (t.code == 10) {
-                        e->points.push_back({Number(t), 0, first.z});
-                        e->startWidths.push_back(0);
-                        e->endWidths.push_back(0);
-                    }
-                    if (!e->points.empty()) {
-                        if (t.code == 20)
-                            e->points.back().y = Number(t);
-                        if (t.code == 40)
-                            e->startWidths.back() = Number(t);
-                        if (t.code == 41)
-                            e->endWidths.back() = Number(t);
-                    }
-                    break;
-                case EntityKind::Hatch:
-                    if (t.code == 2)
-                        e->patternName = Text(t);
-                    if (t.code == 52)
-                        e->patternAngle = Number(t) / DegreesPerRadian;
-                    if (t.code == 41)
-                        e->patternScale = Number(t);
-                    if (t.code == 76)
-                        e->patternType = Integer(t);
-                    if (t.code == 91)
-                        inHatchLoops = true;
-                    if (t.code == 75 || t.code == 98)
-                        inHatchLoops = false;
-                    if (inHatchLoops && t.code == 93) {
-                        hatchLoopVertices = Integer(t);
-                        e->loops.emplace_back();
-                    }
-                    if (inHatchLoops && hatchLoopVertices > 0 && t.code == 10) {
-                        e->loops.back().push_back({Number(t), 0, 0});
-                    }
-                    if (inHatchLoops && hatchLoopVertices > 0 && t.code == 20 &&
-                        !e->loops.empty() && !e->loops.back().empty()) {
-                        e->loops.back().back().y = Number(t);
-                        --hatchLoopVertices;
-                    }
-                    break;
-                case EntityKind::Insert:
-                    if (t.code == 2)
-                        e->blockName = Text(t);
-                    PointCoordinate(t, 10, e->insertion);
-                    if (t.code == 41)
-                        e->xScale = Number(t);
-                    if (t.code == 42)
-                        e->yScale = Number(t);
-                    if (t.code == 43)
-                        e->zScale = Number(t);
-                    if (t.code == 50)
-                        e->rotation = Number(t) / DegreesPerRadian;
-                    break;
-                case EntityKind::Leader:
-                    if (t.code == 10)
-                        e->points.push_back({Number(t), 0, 0});
-                    if (!e->points.empty() && t.code == 20)
-                        e->points.back().y = Number(t);
-                    if (!e->points.empty() && t.code == 30)
-                        e->points.back().z = Number(t);
+                    format.read(reading, t);
                     break;
             }
         }
-        if (*kind == EntityKind::Text) {
-            e->alignment = CodeOf(AlignmentFromDxf(horizontal, vertical));
-            e->insertion = (e->alignment != 0 && hasSecond) ? second : first;
-        }
-        if (*kind == EntityKind::MText && hasSecond && e->rotation == 0) {
-            e->rotation = std::atan2(second.y, second.x);
-        }
-        if (*kind == EntityKind::Point || *kind == EntityKind::Circle)
-            e->points = {first};
-        if (*kind == EntityKind::Line)
-            e->points = {first, second};
+        format.finish(reading);
         if (e->handle.empty())
             e->handle = drawing_->NewHandle();
         e->preserved = std::make_shared<EntitySource>(

@@ -12,7 +12,9 @@
 
 #include "cad/dxf/dxf_file.h"
 #include "cad/dxf/dxf_source.h"
+#include "cad/dxf/entity_formats.h"
 #include "cad/dxf/fingerprint.h"
+#include "cad/dxf/group_codes.h"
 #include "cad/dxf/header_variables.h"
 #include "cad/dxf/new_drawing.h"
 #include "cad/names.h"
@@ -26,98 +28,11 @@ using sim::EntityKind;
 
 constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr const char* FirstSubclassVersion = "AC1015";  // R2000: subclass markers and owners
-constexpr std::size_t MTextChunk = 250;
-
-std::string Real(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    std::string text = buffer;
-    if (text.find_first_of(".eEn") == std::string::npos)
-        text += ".0";
-    return text;
-}
 
 std::string Hex(std::uint64_t value) {
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(value));
     return buffer;
-}
-
-using Body = std::vector<std::pair<int, std::string>>;
-
-// The codes of an entity's tags that its model is written to; the file's other tags are kept as
-// they are when the entity is edited.
-bool Modelled(EntityKind kind, int code) {
-    switch (code) {
-        case 100:  // subclass markers, matched in order
-        case 8:
-        case 6:
-        case 62:
-        case 370:
-        case 48:
-        case 67:
-            return true;
-        default:
-            break;
-    }
-    const auto any = [code](std::initializer_list<int> codes) {
-        return std::find(codes.begin(), codes.end(), code) != codes.end();
-    };
-    switch (kind) {
-        case EntityKind::Text:
-            return any({1, 7, 10, 20, 30, 11, 21, 31, 40, 50, 71, 72, 73});
-        case EntityKind::MText:
-            // The direction vector (11) is the rotation, which the model writes as an angle.
-            return any({1, 3, 7, 10, 20, 30, 11, 21, 31, 40, 41, 50, 71, 72});
-        case EntityKind::Point:
-        case EntityKind::Line:
-        case EntityKind::Circle:
-            return any({10, 20, 30, 11, 21, 31, 40});
-        case EntityKind::LwPolyline:
-            return any({10, 20, 38, 40, 41, 43, 70, 90});
-        case EntityKind::Hatch:
-            return any({2,  10, 20, 30, 41, 52, 70, 71, 72,  73,  75,
-                        76, 77, 78, 91, 92, 93, 97, 98, 210, 220, 230});
-        case EntityKind::Insert:
-            return any({2, 10, 20, 30, 41, 42, 43, 50, 66});
-        case EntityKind::Leader:
-            return any({3, 10, 20, 30, 40, 41, 71, 72, 73, 74, 75, 76});
-    }
-    return false;
-}
-
-// Codes the writer fills with a default for a new entity; an edited one keeps the file's value.
-bool FileValueStays(EntityKind kind, int code) {
-    switch (kind) {
-        case EntityKind::MText:
-            return code == 71 || code == 72;  // attachment point, drawing direction
-        case EntityKind::Hatch:
-            return code == 30 || code == 71 || code == 72 || code == 73 || code == 75 ||
-                   code == 77 || code == 78 || code == 92 || code == 97 || code == 98 ||
-                   code == 210 || code == 220 || code == 230;
-        case EntityKind::Leader:  // dimension style, arrow, path, hook line, text size
-            return code == 3 || (code >= 71 && code <= 75) || code == 40 || code == 41;
-        default:
-            return false;
-    }
-}
-
-// Kinds whose vertices may carry values of their own between them.
-bool HasVertexLists(EntityKind kind) {
-    return kind == EntityKind::LwPolyline || kind == EntityKind::Hatch ||
-           kind == EntityKind::Leader;
-}
-
-// The flag word of a kind whose bits the model has only some of.
-int FlagCode(EntityKind kind) {
-    switch (kind) {
-        case EntityKind::Text:
-            return 71;
-        case EntityKind::LwPolyline:
-            return 70;
-        default:
-            return -1;
-    }
 }
 
 int ParsedInt(std::string_view value) {
@@ -220,7 +135,7 @@ class Writer {
     std::string HandleAt(std::size_t begin) const {
         const TagFile& tags = source_->file;
         for (std::size_t i = begin + 1; i < tags.size() && tags[i].code != 0; ++i) {
-            if (tags[i].code == 5 || tags[i].code == 105)
+            if (tags[i].code == group::Handle || tags[i].code == group::TableHandle)
                 return std::string(TrimBlanks(tags[i].value));
         }
         return "";
@@ -246,7 +161,7 @@ class Writer {
             return "";
         const TagFile& tags = source_->file;
         for (std::size_t i = end->second; i-- > 0;) {
-            if (tags[i].code == 0 && TrimBlanks(tags[i].value) == "TABLE")
+            if (tags[i].code == group::Marker && TrimBlanks(tags[i].value) == "TABLE")
                 return HandleAt(i);
         }
         return "";
@@ -270,33 +185,33 @@ class Writer {
         bool ownerSeen = false;
         for (std::size_t i = origin.begin + 1; i < origin.end; ++i) {
             const Tag& t = tags[i];
-            if (t.code == 0)
+            if (t.code == group::Marker)
                 break;
-            if (t.code == 1001) {
+            if (t.code == group::ExtendedData) {
                 kept.xdataBegin = i;
                 kept.xdataEnd = origin.end;
                 break;
             }
-            if (t.code == 102)
+            if (t.code == group::AppData)
                 inGroup = TrimBlanks(t.value).starts_with("{");
-            if (inGroup || t.code == 102) {
+            if (inGroup || t.code == group::AppData) {
                 kept.groups.push_back(t);
-                if (t.code == 102 && TrimBlanks(t.value) == "}")
+                if (t.code == group::AppData && TrimBlanks(t.value) == "}")
                     inGroup = false;
                 continue;
             }
-            if ((t.code == 5 || t.code == 105) && kept.handle.empty()) {
+            if ((t.code == group::Handle || t.code == group::TableHandle) && kept.handle.empty()) {
                 kept.handle = TrimBlanks(t.value);
                 continue;
             }
-            if (t.code == 330 && !ownerSeen) {
+            if (t.code == group::Owner && !ownerSeen) {
                 ownerSeen = true;
                 kept.owner = TrimBlanks(t.value);
                 continue;
             }
-            if (t.code == 66)
+            if (t.code == group::AttributesFollow)
                 kept.attributesFollow = TrimBlanks(t.value) == "1";
-            if (t.code == FlagCode(kind))
+            if (t.code == FormatOf(kind).flagCode)
                 kept.flags = ParsedInt(t.value);
             kept.body.push_back(i);
         }
@@ -325,171 +240,24 @@ class Writer {
         if (subclasses_ && !keep.owner.empty())
             out.Add(330, keep.owner);
         Body body;
-        const auto add = [&body](int code, const std::string& value) {
-            body.push_back({code, value});
-        };
-        const auto point = [&add](int code, const Point3& p, bool withZ = true) {
-            add(code, Real(p.x));
-            add(code + 10, Real(p.y));
-            if (withZ)
-                add(code + 20, Real(p.z));
-        };
-        if (subclasses_)
-            add(100, "AcDbEntity");
+        EntityWriting writing{.body = body,
+                              .encoding = source_->encoding,
+                              .subclasses = subclasses_,
+                              .keptFlags = keep.flags,
+                              .attributesFollow = keep.attributesFollow};
+        writing.Subclass("AcDbEntity");
         if (paper)
-            add(67, "1");
-        add(8, Encoded(e.layer));
+            writing.Add(group::PaperSpace, "1");
+        writing.Add(group::Layer, Encoded(e.layer));
         if (!SameName(e.linetype, u"ByLayer"))
-            add(6, Encoded(e.linetype));
+            writing.Add(group::Linetype, Encoded(e.linetype));
         if (e.color != ColorByLayer)
-            add(62, std::to_string(e.color));
+            writing.Add(group::Color, std::to_string(e.color));
         if (subclasses_ && e.lineweight != sim::LineweightByLayer)
-            add(370, std::to_string(e.lineweight));
+            writing.Add(group::Lineweight, std::to_string(e.lineweight));
         if (e.linetypeScale != 1.0)
-            add(48, Real(e.linetypeScale));
-        const auto subclass = [&](const char* name) {
-            if (subclasses_)
-                add(100, name);
-        };
-        switch (e.kind) {
-            case EntityKind::Text: {
-                const AlignmentRow& justification = AlignmentOf(e.alignment);
-                const std::int32_t horizontal = justification.dxfHorizontal;
-                const std::int32_t vertical = justification.dxfVertical;
-                subclass("AcDbText");
-                point(10, e.insertion);
-                add(40, Real(e.height));
-                add(1, Encoded(e.text));
-                if (e.rotation != 0)
-                    add(50, Real(e.rotation * DegreesPerRadian));
-                add(7, Encoded(e.style));
-                // Backward is the model's bit of the generation flags; upside down stays.
-                const int flags = (keep.flags.value_or(0) & ~2) | (e.backward ? 2 : 0);
-                if (flags != 0 || keep.flags)
-                    add(71, std::to_string(flags));
-                if (horizontal != 0)
-                    add(72, std::to_string(horizontal));
-                if (e.alignment != 0)
-                    point(11, e.insertion);
-                subclass("AcDbText");
-                if (vertical != 0)
-                    add(73, std::to_string(vertical));
-                break;
-            }
-            case EntityKind::MText: {
-                subclass("AcDbMText");
-                point(10, e.insertion);
-                add(40, Real(e.height));
-                add(41, Real(e.width));
-                add(71, "1");
-                add(72, "5");
-                const std::string text = Encoded(e.text);
-                std::size_t at = 0;
-                while (text.size() - at > MTextChunk) {
-                    add(3, text.substr(at, MTextChunk));
-                    at += MTextChunk;
-                }
-                add(1, text.substr(at));
-                add(7, Encoded(e.style));
-                if (e.rotation != 0)
-                    add(50, Real(e.rotation * DegreesPerRadian));
-                break;
-            }
-            case EntityKind::Point:
-                subclass("AcDbPoint");
-                point(10, e.points.empty() ? Point3{} : e.points[0]);
-                break;
-            case EntityKind::Line:
-                subclass("AcDbLine");
-                point(10, e.points.size() > 0 ? e.points[0] : Point3{});
-                point(11, e.points.size() > 1 ? e.points[1] : Point3{});
-                break;
-            case EntityKind::Circle:
-                subclass("AcDbCircle");
-                point(10, e.points.empty() ? Point3{} : e.points[0]);
-                add(40, Real(e.radius));
-                break;
-            case EntityKind::LwPolyline: {
-                subclass("AcDbPolyline");
-                add(90, std::to_string(e.points.size()));
-                // Closed is the model's bit of the flags; the line type generation bit stays.
-                add(70, std::to_string((keep.flags.value_or(0) & ~1) | (e.closed ? 1 : 0)));
-                if (e.constantWidth != 0)
-                    add(43, Real(e.constantWidth));
-                if (!e.points.empty() && e.points[0].z != 0)
-                    add(38, Real(e.points[0].z));
-                for (std::size_t v = 0; v < e.points.size(); ++v) {
-                    point(10, e.points[v], false);
-                    const double start = v < e.startWidths.size() ? e.startWidths[v] : 0;
-                    const double end = v < e.endWidths.size() ? e.endWidths[v] : 0;
-                    if (start != 0 || end != 0) {
-                        add(40, Real(start));
-                        add(41, Real(end));
-                    }
-                }
-                break;
-            }
-            case EntityKind::Hatch: {
-                const bool solid = SameName(e.patternName, u"SOLID");
-                subclass("AcDbHatch");
-                point(10, Point3{});
-                add(210, "0.0");
-                add(220, "0.0");
-                add(230, "1.0");
-                add(2, Encoded(e.patternName));
-                add(70, solid ? "1" : "0");
-                add(71, "0");
-                add(91, std::to_string(e.loops.size()));
-                for (const auto& loop : e.loops) {
-                    add(92, "3");  // external polyline boundary
-                    add(72, "0");
-                    add(73, "1");
-                    add(93, std::to_string(loop.size()));
-                    for (const Point3& p : loop)
-                        point(10, p, false);
-                    add(97, "0");
-                }
-                add(75, "0");
-                add(76, std::to_string(e.patternType));
-                if (!solid) {
-                    add(52, Real(e.patternAngle * DegreesPerRadian));
-                    add(41, Real(e.patternScale));
-                    add(77, "0");
-                    add(78, "0");
-                }
-                add(98, "0");
-                break;
-            }
-            case EntityKind::Insert:
-                subclass("AcDbBlockReference");
-                if (keep.attributesFollow)
-                    add(66, "1");
-                add(2, Encoded(e.blockName));
-                point(10, e.insertion);
-                if (e.xScale != 1)
-                    add(41, Real(e.xScale));
-                if (e.yScale != 1)
-                    add(42, Real(e.yScale));
-                if (e.zScale != 1)
-                    add(43, Real(e.zScale));
-                if (e.rotation != 0)
-                    add(50, Real(e.rotation * DegreesPerRadian));
-                break;
-            case EntityKind::Leader:
-                subclass("AcDbLeader");
-                add(3, "Standard");
-                add(71, "1");
-                add(72, "0");
-                add(73, "3");
-                add(74, "0");
-                add(75, "0");
-                add(40, "0.0");
-                add(41, "0.0");
-                add(76, std::to_string(e.points.size()));
-                for (const Point3& p : e.points)
-                    point(10, p);
-                break;
-        }
+            writing.Add(group::LinetypeScale, Real(e.linetypeScale));
+        FormatOf(e.kind).write(writing, e);
         if (origin != nullptr)
             WriteMerged(out, e.kind, body, keep);
         else
@@ -504,12 +272,13 @@ class Writer {
     // extrusion, true colour, transparency...) follow the same model tag they followed in the file.
     void WriteMerged(TagWriter& out, EntityKind kind, const Body& body, const Kept& keep) const {
         const TagFile& tags = source_->file;
-        // What the model covers: a hatch's tags end with its seed point count (98); the seed
-        // points after it are the file's own.
+        const EntityFormat& format = FormatOf(kind);
+        // What the model covers: up to the kind's last modelled tag (a hatch's seed point count:
+        // the seed points after it are the file's own), or all of it.
         std::size_t modelEnd = keep.body.size();
-        if (kind == EntityKind::Hatch) {
+        if (format.modelEndCode >= 0) {
             for (std::size_t k = 0; k < keep.body.size(); ++k) {
-                if (tags[keep.body[k]].code == 98) {
+                if (tags[keep.body[k]].code == format.modelEndCode) {
                     modelEnd = k + 1;
                     break;
                 }
@@ -517,11 +286,12 @@ class Writer {
         }
         // A list of vertices interleaved with values of their own (bulges) is merged only when
         // the vertices are as many as read; otherwise the entity is written from its model.
-        if (HasVertexLists(kind)) {
-            const auto read = std::count_if(keep.body.begin(), keep.body.begin() + modelEnd,
-                                            [&](std::size_t i) { return tags[i].code == 10; });
+        if (format.vertexLists) {
+            const auto read =
+                std::count_if(keep.body.begin(), keep.body.begin() + modelEnd,
+                              [&](std::size_t i) { return tags[i].code == group::X; });
             const auto written = std::count_if(body.begin(), body.end(),
-                                               [](const auto& t) { return t.first == 10; });
+                                               [](const auto& t) { return t.first == group::X; });
             if (read != written) {
                 for (const auto& [code, value] : body)
                     out.Add(code, value);
@@ -536,7 +306,7 @@ class Writer {
         for (std::size_t k = 0; k < keep.body.size(); ++k) {
             const std::size_t i = keep.body[k];
             const Tag t = tags[i];
-            if (k >= modelEnd || !Modelled(kind, t.code)) {
+            if (k >= modelEnd || !format.Modelled(t.code)) {
                 slots[slot].push_back(i);
                 continue;
             }
@@ -545,7 +315,7 @@ class Writer {
                 ++from;
             if (from == body.size())
                 continue;  // a value the model no longer has (a default now): dropped
-            if (FileValueStays(kind, t.code))
+            if (format.FileValueStays(t.code))
                 fileValue[from] = t.value;
             slot = ++from;
         }
@@ -557,8 +327,8 @@ class Writer {
         const auto leftOut = [&](const std::pair<int, std::string>& tag) {
             if (codesRead.contains(tag.first))
                 return false;
-            return FileValueStays(kind, tag.first) ||
-                   (tag.first == 7 && SameName(Widen(tag.second), u"Standard"));
+            return format.FileValueStays(tag.first) ||
+                   (tag.first == group::TextStyle && SameName(Widen(tag.second), u"Standard"));
         };
         const auto copy = [&](std::size_t at) {
             for (const std::size_t i : slots[at])
@@ -703,13 +473,13 @@ class Writer {
         for (std::size_t i = begin; i < end; ++i)
             entry.push_back({tags[i], std::nullopt});
         for (const auto& [code, value] : values) {
-            if (code == 370 && !subclasses_)
+            if (code == group::Lineweight && !subclasses_)
                 continue;
             // Every occurrence before the extended data: a file may repeat a group code, and
             // readers differ in which one they take.
             bool found = false;
             for (auto& [tag, replacement] : entry) {
-                if (tag.code == 1001)
+                if (tag.code == group::ExtendedData)
                     break;
                 if (tag.code == code) {
                     replacement = value;
@@ -718,8 +488,9 @@ class Writer {
             }
             if (found)
                 continue;
-            auto xdata = std::find_if(entry.begin(), entry.end(),
-                                      [](const auto& t) { return t.first.code == 1001; });
+            auto xdata = std::find_if(entry.begin(), entry.end(), [](const auto& t) {
+                return t.first.code == group::ExtendedData;
+            });
             entry.insert(xdata, {Tag{code, 0, {}, {}}, value});
         }
         TagWriter text(source_->file.lineEnding);

@@ -53,6 +53,14 @@ Record* FindByName(std::vector<Record>& records, const std::u16string& name) {
 std::u16string DxfTypeName(EntityKind kind) {
     return NamesOf(kind).dxfName;
 }
+
+std::optional<EntityKind> KindOfDxfTypeName(std::u16string_view name) {
+    for (const KindNames& names : EntityKinds) {
+        if (name == names.dxfName)
+            return names.kind;
+    }
+    return std::nullopt;
+}
 std::u16string AutomationObjectName(EntityKind kind) {
     return NamesOf(kind).objectName;
 }

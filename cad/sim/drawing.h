@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cad/automation.h"
@@ -163,6 +164,8 @@ class Drawing {
 // The DXF type name ("TEXT", "LWPOLYLINE", ...) and automation object name ("AcDbText", ...) of
 // an entity kind, and the host's entity type code.
 std::u16string DxfTypeName(EntityKind kind);
+// The kind a DXF type name ("TEXT") stands for; nullopt for a kind the host does not model.
+std::optional<EntityKind> KindOfDxfTypeName(std::u16string_view name);
 
 // The colour a CECOLOR value stands for ("BYLAYER", "BYBLOCK" or a number), and the value that
 // stands for a colour.

@@ -1,0 +1,484 @@
+#include "cad/dxf/entity_formats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "cad/dxf/group_codes.h"
+#include "cad/dxf/tag_values.h"
+#include "cad/names.h"
+#include "cad/text_alignment.h"
+
+namespace navisaz::dxf {
+
+namespace {
+
+using sim::EntityData;
+using sim::EntityKind;
+
+constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
+
+// Codes every entity's model is written to: subclass markers (matched in order), layer, line
+// type, colour, line weight, line type scale, paper space.
+constexpr int SharedModelled[] = {group::Subclass,  group::Layer,      group::Linetype,
+                                  group::Color,     group::Lineweight, group::LinetypeScale,
+                                  group::PaperSpace};
+
+// A single-line text.
+namespace text {
+constexpr int Contents = 1, Style = 7, Insertion = 10, Alignment = 11, Height = 40, Rotation = 50,
+              Generation = 71, Horizontal = 72, Vertical = 73;
+constexpr int Modelled[] = {Contents, Style,  Insertion, 20,         30,         Alignment, 21,
+                            31,       Height, Rotation,  Generation, Horizontal, Vertical};
+constexpr int BackwardBit = 2;
+
+void Read(EntityReading& r, const Tag& t) {
+    if (t.code == Contents)
+        r.e.text = r.Text(t);
+    PointCoordinate(t, Insertion, r.first);
+    r.hasSecond = PointCoordinate(t, Alignment, r.second) || r.hasSecond;
+    if (t.code == Height)
+        r.e.height = Number(t);
+    if (t.code == Rotation)
+        r.e.rotation = Number(t) / DegreesPerRadian;
+    if (t.code == Style)
+        r.e.style = r.Text(t);
+    if (t.code == Generation)
+        r.e.backward = (Integer(t) & BackwardBit) != 0;
+    if (t.code == Horizontal)
+        r.horizontal = Integer(t);
+    if (t.code == Vertical)
+        r.vertical = Integer(t);
+}
+
+void Finish(EntityReading& r) {
+    // An aligned text stands at its alignment point; a left-aligned one at its first point.
+    r.e.alignment = CodeOf(AlignmentFromDxf(r.horizontal, r.vertical));
+    r.e.insertion = (r.e.alignment != 0 && r.hasSecond) ? r.second : r.first;
+}
+
+void Write(EntityWriting& w, const EntityData& e) {
+    const AlignmentRow& justification = AlignmentOf(e.alignment);
+    w.Subclass("AcDbText");
+    w.AddPoint(Insertion, e.insertion);
+    w.Add(Height, Real(e.height));
+    w.Add(Contents, w.Encoded(e.text));
+    if (e.rotation != 0)
+        w.Add(Rotation, Real(e.rotation * DegreesPerRadian));
+    w.Add(Style, w.Encoded(e.style));
+    // Backward is the model's bit of the generation flags; upside down stays.
+    const int flags = (w.keptFlags.value_or(0) & ~BackwardBit) | (e.backward ? BackwardBit : 0);
+    if (flags != 0 || w.keptFlags)
+        w.Add(Generation, std::to_string(flags));
+    if (justification.dxfHorizontal != 0)
+        w.Add(Horizontal, std::to_string(justification.dxfHorizontal));
+    if (e.alignment != 0)
+        w.AddPoint(Alignment, e.insertion);
+    w.Subclass("AcDbText");
+    if (justification.dxfVertical != 0)
+        w.Add(Vertical, std::to_string(justification.dxfVertical));
+}
+}  // namespace text
+
+// A multi-line text.
+namespace mtext {
+constexpr int Contents = 1, Chunk = 3, Style = 7, Insertion = 10, Direction = 11, Height = 40,
+              Width = 41, Rotation = 50, Attachment = 71, DrawingDirection = 72;
+// The direction vector (11) is the rotation, which the model writes as an angle.
+constexpr int Modelled[] = {
+    Contents, Chunk, Style,  Insertion, 20,       30,         Direction,
+    21,       31,    Height, Width,     Rotation, Attachment, DrawingDirection};
+constexpr int FileValueStays[] = {Attachment, DrawingDirection};
+constexpr std::size_t ChunkSize = 250;
+
+void Read(EntityReading& r, const Tag& t) {
+    if (t.code == Chunk)
+        r.mtextChunks += r.Text(t);
+    if (t.code == Contents)
+        r.e.text = r.mtextChunks + r.Text(t);
+    PointCoordinate(t, Insertion, r.e.insertion);
+    if (t.code == Height)
+        r.e.height = Number(t);
+    if (t.code == Width)
+        r.e.width = Number(t);
+    if (t.code == Rotation)
+        r.e.rotation = Number(t) / DegreesPerRadian;
+    if (t.code == Direction)
+        r.second.x = Number(t), r.hasSecond = true;
+    if (t.code == Direction + 10)
+        r.second.y = Number(t);
+    if (t.code == Style)
+        r.e.style = r.Text(t);
+}
+
+void Finish(EntityReading& r) {
+    if (r.hasSecond && r.e.rotation == 0)
+        r.e.rotation = std::atan2(r.second.y, r.second.x);
+}
+
+void Write(EntityWriting& w, const EntityData& e) {
+    w.Subclass("AcDbMText");
+    w.AddPoint(Insertion, e.insertion);
+    w.Add(Height, Real(e.height));
+    w.Add(Width, Real(e.width));
+    w.Add(Attachment, "1");
+    w.Add(DrawingDirection, "5");
+    const std::string contents = w.Encoded(e.text);
+    std::size_t at = 0;
+    while (contents.size() - at > ChunkSize) {
+        w.Add(Chunk, contents.substr(at, ChunkSize));
+        at += ChunkSize;
+    }
+    w.Add(Contents, contents.substr(at));
+    w.Add(Style, w.Encoded(e.style));
+    if (e.rotation != 0)
+        w.Add(Rotation, Real(e.rotation * DegreesPerRadian));
+}
+}  // namespace mtext
+
+// Points, lines and circles: a point or two, and a circle's radius.
+namespace plain {
+constexpr int First = 10, Second = 11, Radius = 40;
+constexpr int Modelled[] = {First, 20, 30, Second, 21, 31, Radius};
+
+void Read(EntityReading& r, const Tag& t) {
+    PointCoordinate(t, First, r.first);
+    r.hasSecond = PointCoordinate(t, Second, r.second) || r.hasSecond;
+    if (t.code == Radius)
+        r.e.radius = Number(t);
+}
+
+void FinishOnePoint(EntityReading& r) {
+    r.e.points = {r.first};
+}
+void FinishTwoPoints(EntityReading& r) {
+    r.e.points = {r.first, r.second};
+}
+
+Point3 PointAt(const EntityData& e, std::size_t index) {
+    return index < e.points.size() ? e.points[index] : Point3{};
+}
+
+void WritePoint(EntityWriting& w, const EntityData& e) {
+    w.Subclass("AcDbPoint");
+    w.AddPoint(First, PointAt(e, 0));
+}
+void WriteLine(EntityWriting& w, const EntityData& e) {
+    w.Subclass("AcDbLine");
+    w.AddPoint(First, PointAt(e, 0));
+    w.AddPoint(Second, PointAt(e, 1));
+}
+void WriteCircle(EntityWriting& w, const EntityData& e) {
+    w.Subclass("AcDbCircle");
+    w.AddPoint(First, PointAt(e, 0));
+    w.Add(Radius, Real(e.radius));
+}
+}  // namespace plain
+
+// A lightweight polyline.
+namespace lwpolyline {
+constexpr int Vertex = 10, Elevation = 38, StartWidth = 40, EndWidth = 41, ConstantWidth = 43,
+              Flags = 70, VertexCount = 90;
+constexpr int Modelled[] = {Vertex,        20,    Elevation,  StartWidth, EndWidth,
+                            ConstantWidth, Flags, VertexCount};
+constexpr int ClosedBit = 1;
+
+void Read(EntityReading& r, const Tag& t) {
+    if (t.code == Flags)
+        r.e.closed = (Integer(t) & ClosedBit) != 0;
+    if (t.code == ConstantWidth)
+        r.e.constantWidth = Number(t);
+    if (t.code == Elevation)
+        r.first.z = Number(t);
+    if (t.code == Vertex) {
+        r.e.points.push_back({Number(t), 0, r.first.z});
+        r.e.startWidths.push_back(0);
+        r.e.endWidths.push_back(0);
+    }
+    if (!r.e.points.empty()) {
+        if (t.code == Vertex + 10)
+            r.e.points.back().y = Number(t);
+        if (t.code == StartWidth)
+            r.e.startWidths.back() = Number(t);
+        if (t.code == EndWidth)
+            r.e.endWidths.back() = Number(t);
+    }
+}
+
+void Write(EntityWriting& w, const EntityData& e) {
+    w.Subclass("AcDbPolyline");
+    w.Add(VertexCount, std::to_string(e.points.size()));
+    // Closed is the model's bit of the flags; the line type generation bit stays.
+    w.Add(Flags,
+          std::to_string((w.keptFlags.value_or(0) & ~ClosedBit) | (e.closed ? ClosedBit : 0)));
+    if (e.constantWidth != 0)
+        w.Add(ConstantWidth, Real(e.constantWidth));
+    if (!e.points.empty() && e.points[0].z != 0)
+        w.Add(Elevation, Real(e.points[0].z));
+    for (std::size_t v = 0; v < e.points.size(); ++v) {
+        w.AddPoint(Vertex, e.points[v], false);
+        const double start = v < e.startWidths.size() ? e.startWidths[v] : 0;
+        const double end = v < e.endWidths.size() ? e.endWidths[v] : 0;
+        if (start != 0 || end != 0) {
+            w.Add(StartWidth, Real(start));
+            w.Add(EndWidth, Real(end));
+        }
+    }
+}
+}  // namespace lwpolyline
+
+// A hatch with polyline boundaries.
+namespace hatch {
+constexpr int Pattern = 2, Elevation = 10, Scale = 41, Angle = 52, SolidFill = 70, Associative = 71,
+              HasBulge = 72, Closed = 73, Style = 75, PatternType = 76, DoubleHatch = 77,
+              PatternLines = 78, LoopCount = 91, LoopFlags = 92, LoopVertexCount = 93,
+              SourceObjects = 97, SeedCount = 98, ExtrusionX = 210, ExtrusionY = 220,
+              ExtrusionZ = 230;
+constexpr int Modelled[] = {
+    Pattern,     Elevation,    20,         30,        Scale,           Angle,
+    SolidFill,   Associative,  HasBulge,   Closed,    Style,           PatternType,
+    DoubleHatch, PatternLines, LoopCount,  LoopFlags, LoopVertexCount, SourceObjects,
+    SeedCount,   ExtrusionX,   ExtrusionY, ExtrusionZ};
+constexpr int FileValueStays[] = {30,          Associative,  HasBulge,  Closed,        Style,
+                                  DoubleHatch, PatternLines, LoopFlags, SourceObjects, SeedCount,
+                                  ExtrusionX,  ExtrusionY,   ExtrusionZ};
+constexpr int ExternalPolylineBoundary = 3;
+
+void Read(EntityReading& r, const Tag& t) {
+    if (t.code == Pattern)
+        r.e.patternName = r.Text(t);
+    if (t.code == Angle)
+        r.e.patternAngle = Number(t) / DegreesPerRadian;
+    if (t.code == Scale)
+        r.e.patternScale = Number(t);
+    if (t.code == PatternType)
+        r.e.patternType = Integer(t);
+    if (t.code == LoopCount)
+        r.inHatchLoops = true;
+    if (t.code == Style || t.code == SeedCount)
+        r.inHatchLoops = false;
+    if (r.inHatchLoops && t.code == LoopVertexCount) {
+        r.hatchLoopVertices = Integer(t);
+        r.e.loops.emplace_back();
+    }
+    if (r.inHatchLoops && r.hatchLoopVertices > 0 && t.code == 10)
+        r.e.loops.back().push_back({Number(t), 0, 0});
+    if (r.inHatchLoops && r.hatchLoopVertices > 0 && t.code == 20 && !r.e.loops.empty() &&
+        !r.e.loops.back().empty()) {
+        r.e.loops.back().back().y = Number(t);
+        --r.hatchLoopVertices;
+    }
+}
+
+void Write(EntityWriting& w, const EntityData& e) {
+    const bool solid = SameName(e.patternName, u"SOLID");
+    w.Subclass("AcDbHatch");
+    w.AddPoint(Elevation, Point3{});
+    w.Add(ExtrusionX, "0.0");
+    w.Add(ExtrusionY, "0.0");
+    w.Add(ExtrusionZ, "1.0");
+    w.Add(Pattern, w.Encoded(e.patternName));
+    w.Add(SolidFill, solid ? "1" : "0");
+    w.Add(Associative, "0");
+    w.Add(LoopCount, std::to_string(e.loops.size()));
+    for (const auto& loop : e.loops) {
+        w.Add(LoopFlags, std::to_string(ExternalPolylineBoundary));
+        w.Add(HasBulge, "0");
+        w.Add(Closed, "1");
+        w.Add(LoopVertexCount, std::to_string(loop.size()));
+        for (const Point3& p : loop)
+            w.AddPoint(10, p, false);
+        w.Add(SourceObjects, "0");
+    }
+    w.Add(Style, "0");
+    w.Add(PatternType, std::to_string(e.patternType));
+    if (!solid) {
+        w.Add(Angle, Real(e.patternAngle * DegreesPerRadian));
+        w.Add(Scale, Real(e.patternScale));
+        w.Add(DoubleHatch, "0");
+        w.Add(PatternLines, "0");
+    }
+    w.Add(SeedCount, "0");
+}
+}  // namespace hatch
+
+// A block reference.
+namespace insert {
+constexpr int Block = 2, Insertion = 10, XScale = 41, YScale = 42, ZScale = 43, Rotation = 50,
+              AttributesFollow = 66;
+constexpr int Modelled[] = {Block,    Insertion,       20, 30, XScale, YScale, ZScale,
+                            Rotation, AttributesFollow};
+
+void Read(EntityReading& r, const Tag& t) {
+    if (t.code == Block)
+        r.e.blockName = r.Text(t);
+    PointCoordinate(t, Insertion, r.e.insertion);
+    if (t.code == XScale)
+        r.e.xScale = Number(t);
+    if (t.code == YScale)
+        r.e.yScale = Number(t);
+    if (t.code == ZScale)
+        r.e.zScale = Number(t);
+    if (t.code == Rotation)
+        r.e.rotation = Number(t) / DegreesPerRadian;
+}
+
+void Write(EntityWriting& w, const EntityData& e) {
+    w.Subclass("AcDbBlockReference");
+    if (w.attributesFollow)
+        w.Add(AttributesFollow, "1");
+    w.Add(Block, w.Encoded(e.blockName));
+    w.AddPoint(Insertion, e.insertion);
+    if (e.xScale != 1)
+        w.Add(XScale, Real(e.xScale));
+    if (e.yScale != 1)
+        w.Add(YScale, Real(e.yScale));
+    if (e.zScale != 1)
+        w.Add(ZScale, Real(e.zScale));
+    if (e.rotation != 0)
+        w.Add(Rotation, Real(e.rotation * DegreesPerRadian));
+}
+}  // namespace insert
+
+// A leader: its vertices; the rest are the file's or the host's defaults.
+namespace leader {
+constexpr int DimensionStyle = 3, Vertex = 10, TextHeight = 40, TextWidth = 41, Arrow = 71,
+              Path = 72, Creation = 73, HookDirection = 74, Hook = 75, VertexCount = 76;
+constexpr int Modelled[] = {DimensionStyle, Vertex,        20,    30,
+                            TextHeight,     TextWidth,     Arrow, Path,
+                            Creation,       HookDirection, Hook,  VertexCount};
+// Dimension style, arrow, path, hook line, text size.
+constexpr int FileValueStays[] = {DimensionStyle, Arrow, Path,       Creation,
+                                  HookDirection,  Hook,  TextHeight, TextWidth};
+
+void Read(EntityReading& r, const Tag& t) {
+    if (t.code == Vertex)
+        r.e.points.push_back({Number(t), 0, 0});
+    if (!r.e.points.empty() && t.code == Vertex + 10)
+        r.e.points.back().y = Number(t);
+    if (!r.e.points.empty() && t.code == Vertex + 20)
+        r.e.points.back().z = Number(t);
+}
+
+void Write(EntityWriting& w, const EntityData& e) {
+    w.Subclass("AcDbLeader");
+    w.Add(DimensionStyle, "Standard");
+    w.Add(Arrow, "1");
+    w.Add(Path, "0");
+    w.Add(Creation, "3");
+    w.Add(HookDirection, "0");
+    w.Add(Hook, "0");
+    w.Add(TextHeight, "0.0");
+    w.Add(TextWidth, "0.0");
+    w.Add(VertexCount, std::to_string(e.points.size()));
+    for (const Point3& p : e.points)
+        w.AddPoint(Vertex, p);
+}
+}  // namespace leader
+
+void NothingToFinish(EntityReading&) {}
+
+const EntityFormat Formats[] = {
+    {EntityKind::Text,
+     text::Modelled,
+     {},
+     text::Generation,
+     false,
+     -1,
+     text::Read,
+     text::Finish,
+     text::Write},
+    {EntityKind::MText, mtext::Modelled, mtext::FileValueStays, -1, false, -1, mtext::Read,
+     mtext::Finish, mtext::Write},
+    {EntityKind::Point,
+     plain::Modelled,
+     {},
+     -1,
+     false,
+     -1,
+     plain::Read,
+     plain::FinishOnePoint,
+     plain::WritePoint},
+    {EntityKind::Line,
+     plain::Modelled,
+     {},
+     -1,
+     false,
+     -1,
+     plain::Read,
+     plain::FinishTwoPoints,
+     plain::WriteLine},
+    {EntityKind::Circle,
+     plain::Modelled,
+     {},
+     -1,
+     false,
+     -1,
+     plain::Read,
+     plain::FinishOnePoint,
+     plain::WriteCircle},
+    {EntityKind::LwPolyline,
+     lwpolyline::Modelled,
+     {},
+     lwpolyline::Flags,
+     true,
+     -1,
+     lwpolyline::Read,
+     NothingToFinish,
+     lwpolyline::Write},
+    // The model covers a hatch's tags up to its seed point count; the seed points are the file's.
+    {EntityKind::Hatch, hatch::Modelled, hatch::FileValueStays, -1, true, hatch::SeedCount,
+     hatch::Read, NothingToFinish, hatch::Write},
+    {EntityKind::Insert,
+     insert::Modelled,
+     {},
+     -1,
+     false,
+     -1,
+     insert::Read,
+     NothingToFinish,
+     insert::Write},
+    {EntityKind::Leader, leader::Modelled, leader::FileValueStays, -1, true, -1, leader::Read,
+     NothingToFinish, leader::Write},
+};
+
+bool Contains(std::span<const int> codes, int code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+}  // namespace
+
+void EntityWriting::AddPoint(int code, const Point3& p, bool withZ) {
+    Add(code, Real(p.x));
+    Add(code + 10, Real(p.y));
+    if (withZ)
+        Add(code + 20, Real(p.z));
+}
+
+bool EntityFormat::Modelled(int code) const {
+    return Contains(SharedModelled, code) || Contains(modelled, code);
+}
+
+bool EntityFormat::FileValueStays(int code) const {
+    return Contains(fileValueStays, code);
+}
+
+const EntityFormat& FormatOf(EntityKind kind) {
+    for (const EntityFormat& format : Formats) {
+        if (format.kind == kind)
+            return format;
+    }
+    return Formats[0];
+}
+
+std::string Real(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    std::string text = buffer;
+    if (text.find_first_of(".eEn") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+}  // namespace navisaz::dxf

@@ -1,0 +1,79 @@
+#pragma once
+
+// Each entity kind the host models, read from its DXF tags and written back to them side by side:
+// the group codes of its own fields, how a tag sets the model and how the model becomes tags
+// again. The reader and the writer handle what every entity shares (handle, layer, colour, ...).
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cad/dxf/tags.h"
+#include "cad/dxf/text_encoding.h"
+#include "cad/sim/drawing.h"
+
+namespace navisaz::dxf {
+
+// Tags as the writer makes them: code and value.
+using Body = std::vector<std::pair<int, std::string>>;
+
+// What reading one entity's tags carries from one tag to the next.
+struct EntityReading {
+    sim::EntityData& e;
+    const TextEncoding& encoding;
+    Point3 first{};
+    Point3 second{};
+    bool hasSecond = false;
+    std::int32_t horizontal = 0;  // a text's justification, read apart and settled at the end
+    std::int32_t vertical = 0;
+    std::u16string mtextChunks{};
+    bool inHatchLoops = false;
+    int hatchLoopVertices = 0;  // vertices still to read for the current hatch loop
+
+    std::u16string Text(const Tag& tag) const { return encoding.Decode(tag.value); }
+};
+
+// What writing one entity's model needs beside the model.
+struct EntityWriting {
+    Body& body;
+    const TextEncoding& encoding;
+    bool subclasses;                // the file's version has subclass markers
+    std::optional<int> keptFlags;   // the kind's flag word as read: bits the model does not hold
+    bool attributesFollow = false;  // an insert read with its attributes after it
+
+    void Add(int code, std::string value) { body.emplace_back(code, std::move(value)); }
+    void AddPoint(int code, const Point3& p, bool withZ = true);
+    void Subclass(const char* name) {
+        if (subclasses)
+            Add(100, name);
+    }
+    std::string Encoded(const std::u16string& text) const { return encoding.Encode(text); }
+};
+
+struct EntityFormat {
+    sim::EntityKind kind;
+    // The codes the model is written to; the file's other tags are kept as they were.
+    std::span<const int> modelled;
+    // Codes the writer fills with a default for a new entity; an edited one keeps the file's
+    // value (and a value the file left out stays out).
+    std::span<const int> fileValueStays;
+    int flagCode;      // the flag word whose bits the model has only some of, or -1
+    bool vertexLists;  // vertices may carry values of their own between them (bulges)
+    int modelEndCode;  // the model's tags end with this code's tag (-1: they run to the end)
+    void (*read)(EntityReading& reading, const Tag& tag);
+    void (*finish)(EntityReading& reading);
+    void (*write)(EntityWriting& writing, const sim::EntityData& e);
+
+    bool Modelled(int code) const;
+    bool FileValueStays(int code) const;
+};
+
+const EntityFormat& FormatOf(sim::EntityKind kind);
+
+// A real number as the writer spells it: shortest round trip, always with a decimal point.
+std::string Real(double value);
+
+}  // namespace navisaz::dxf
