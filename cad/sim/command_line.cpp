@@ -1,5 +1,6 @@
 #include "cad/sim/command_line.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -262,6 +263,53 @@ struct SetVariableCommand : Command {
     }
 };
 
+// The host's own commands by every name they answer to, and how each starts: with a command
+// that takes answers, or at once (nullptr: nothing waits for answers).
+struct BuiltInCommand {
+    std::array<std::u16string_view, 4> names;
+    std::unique_ptr<Command> (*start)(SimApplication& host);
+};
+
+template <typename Started>
+std::unique_ptr<Command> Taking(SimApplication&) {
+    return std::make_unique<Started>();
+}
+
+const BuiltInCommand BuiltInCommands[] = {
+    {{u"-STYLE"}, Taking<StyleCommand>},
+    {{u"-LT", u"-LINETYPE"}, Taking<LinetypeCommand>},
+    {{u"R", u"REDRAW"},
+     [](SimApplication&) -> std::unique_ptr<Command> {
+         return nullptr;  // the picture is always current here
+     }},
+    {{u"RE", u"REGEN"},
+     [](SimApplication& host) -> std::unique_ptr<Command> {
+         host.WriteLine(u"Regenerating model.");
+         return nullptr;
+     }},
+    // The user draws these; the host stays busy until they are done.
+    {{u"PL", u"PLINE"},
+     [](SimApplication& host) -> std::unique_ptr<Command> {
+         host.pendingCommand = HostCommand::Polyline;
+         return nullptr;
+     }},
+    {{u"H", u"HATCH", u"BH", u"BHATCH"},
+     [](SimApplication& host) -> std::unique_ptr<Command> {
+         host.pendingCommand = HostCommand::Hatch;
+         return nullptr;
+     }},
+};
+
+const BuiltInCommand* FindBuiltIn(const std::u16string& folded) {
+    for (const BuiltInCommand& command : BuiltInCommands) {
+        for (const std::u16string_view name : command.names) {
+            if (!name.empty() && folded == name)
+                return &command;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CommandLine::CommandLine(SimApplication& host) : host_(host) {}
@@ -323,20 +371,10 @@ void CommandLine::Answer(Drawing& drawing, const std::u16string& token) {
 void CommandLine::StartCommand(Drawing& drawing, const std::u16string& typed) {
     const std::u16string name = CommandName(typed);
     host_.WriteLine(u"Command: " + typed);
-    if (name == u"-STYLE") {
-        command_ = std::make_unique<StyleCommand>();
-    } else if (name == u"-LT" || name == u"-LINETYPE") {
-        command_ = std::make_unique<LinetypeCommand>();
+    if (const BuiltInCommand* command = FindBuiltIn(name)) {
+        command_ = command->start(host_);
     } else if (const SettableVariable* variable = FindSettable(name)) {
         command_ = std::make_unique<SetVariableCommand>(*variable);
-    } else if (name == u"R" || name == u"REDRAW") {
-        // The picture is always current here.
-    } else if (name == u"RE" || name == u"REGEN") {
-        host_.WriteLine(u"Regenerating model.");
-    } else if (name == u"PL" || name == u"PLINE") {
-        host_.pendingCommand = HostCommand::Polyline;
-    } else if (name == u"H" || name == u"HATCH" || name == u"BH" || name == u"BHATCH") {
-        host_.pendingCommand = HostCommand::Hatch;
     } else if (host_.lispCommands.contains(name)) {
         host_.lispCommandsRun.push_back(typed);
     } else {
