@@ -128,34 +128,12 @@ void DrawingWindow::BuildMenu() {
     }));
     QAction* save = file->addAction("&Save", this, [this] {
         if (drawing().path.empty()) {
-            const QString path =
-                QFileDialog::getSaveFileName(this, "Save drawing", {}, "DXF (*.dxf)");
-            if (path.isEmpty())
-                return;
-            drawing().path = path.toStdU16String();
-        }
-        try {
-            dxf::SaveDxf(drawing(), std::filesystem::path(drawing().path));
-            Echo("Saved " + ToQString(drawing().path));
-        } catch (const std::exception& error) {
-            QMessageBox::warning(this, "Navisaz", QString::fromUtf8(error.what()));
+            SaveAs();
+        } else {
+            SaveTo(ToQString(drawing().path));
         }
     });
-    QAction* saveAs = file->addAction("Save &As...", this, [this] {
-        const QString path =
-            QFileDialog::getSaveFileName(this, "Save drawing as", {}, "DXF (*.dxf)");
-        if (path.isEmpty())
-            return;
-        try {
-            dxf::SaveDxf(drawing(), path.toStdString());
-            drawing().path = path.toStdU16String();
-            drawing().name = QFileInfo(path).fileName().toStdU16String();
-            AddRecent(path);
-            ShowTitle();
-        } catch (const std::exception& error) {
-            QMessageBox::warning(this, "Navisaz", QString::fromUtf8(error.what()));
-        }
-    });
+    QAction* saveAs = file->addAction("Save &As...", this, [this] { SaveAs(); });
     recentMenu_ = file->addMenu("&Recent files");
     drawingActions_.push_back(recentMenu_->menuAction());
     drawingActions_[0]->setShortcut(QKeySequence::New);
@@ -165,6 +143,27 @@ void DrawingWindow::BuildMenu() {
     QMenu* viewMenu = menuBar()->addMenu("&View");
     viewMenu->addAction("Zoom &extents", this, [this] { view_->ZoomExtents(); });
     AddRecent({});
+}
+
+void DrawingWindow::SaveAs() {
+    const QString path = QFileDialog::getSaveFileName(this, "Save drawing as", {}, "DXF (*.dxf)");
+    if (!path.isEmpty())
+        SaveTo(path);
+}
+
+void DrawingWindow::SaveTo(const QString& path) {
+    // The drawing takes the file's name only once it is written there.
+    try {
+        dxf::SaveDxf(drawing(), std::filesystem::path(path.toStdU16String()));
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, "Navisaz", QString::fromUtf8(error.what()));
+        return;
+    }
+    drawing().path = path.toStdU16String();
+    drawing().name = QFileInfo(path).fileName().toStdU16String();
+    Echo("Saved " + path);
+    AddRecent(QFileInfo(path).absoluteFilePath());
+    ShowTitle();
 }
 
 void DrawingWindow::AddRecent(const QString& path) {

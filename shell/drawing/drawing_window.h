@@ -71,6 +71,10 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     void Typed();
     void BuildMenu();
     void AddRecent(const QString& path);
+    // Asks where, then saves there.
+    void SaveAs();
+    // Writes the drawing to the file at path, which becomes the drawing's file.
+    void SaveTo(const QString& path);
     // Adds an entity to the open selection; false when it was in it already.
     bool AddPicked(const sim::EntityRef& entity);
     void ShowTitle();
