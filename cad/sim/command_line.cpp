@@ -1,5 +1,6 @@
 #include "cad/sim/command_line.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "cad/host_error.h"
 #include "cad/names.h"
 #include "cad/sim/lin_file.h"
+#include "cad/sim/lisp_reader.h"
 #include "cad/sim/sim_application.h"
 
 namespace navisaz::sim {
@@ -261,98 +263,51 @@ struct SetVariableCommand : Command {
     }
 };
 
-// The position of the parenthesis that closes the one at open (parentheses inside strings do not
-// count; a backslash in a string takes the character after it, as when the expression is split),
-// or the text's length when none does.
-std::size_t MatchingParenthesis(std::u16string_view text, std::size_t open) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = open; i < text.size(); ++i) {
-        if (inString && text[i] == u'\\') {
-            ++i;
-            continue;
-        }
-        if (text[i] == u'"')
-            inString = !inString;
-        if (inString)
-            continue;
-        if (text[i] == u'(')
-            ++depth;
-        if (text[i] == u')' && --depth == 0)
-            return i;
-    }
-    return text.size();
-}
-
-// Splits a lisp expression into its top-level elements: atoms, strings (without their quotes)
-// and nested expressions (with their parentheses).
-struct LispElement {
-    enum class Kind { Atom, String, List } kind;
-    std::u16string text;
+// The host's own commands by every name they answer to, and how each starts: with a command
+// that takes answers, or at once (nullptr: nothing waits for answers).
+struct BuiltInCommand {
+    std::array<std::u16string_view, 4> names;
+    std::unique_ptr<Command> (*start)(SimApplication& host);
 };
 
-std::vector<LispElement> LispElements(std::u16string_view expression) {
-    std::vector<LispElement> elements;
-    std::u16string_view inner = expression.substr(1, expression.size() - 2);
-    std::size_t i = 0;
-    while (i < inner.size()) {
-        const char16_t c = inner[i];
-        if (c == u' ' || c == u'\t' || c == CarriageReturn || c == LineFeed) {
-            ++i;
-        } else if (c == u'"') {
-            std::u16string text;
-            ++i;
-            while (i < inner.size() && inner[i] != u'"') {
-                if (inner[i] == u'\\' && i + 1 < inner.size())
-                    ++i;
-                text.push_back(inner[i++]);
-            }
-            ++i;
-            elements.push_back({LispElement::Kind::String, text});
-        } else if (c == u'(') {
-            const std::size_t start = i;
-            const std::size_t close = MatchingParenthesis(inner, i);
-            i = close == inner.size() ? close : close + 1;
-            elements.push_back(
-                {LispElement::Kind::List, std::u16string(inner.substr(start, i - start))});
-        } else {
-            // An atom; a stray ")" is one of its own, so that the split always moves on.
-            const std::size_t start = i++;
-            while (c != u')' && i < inner.size() && inner[i] != u' ' && inner[i] != u'(' &&
-                   inner[i] != u')' && inner[i] != u'"') {
-                ++i;
-            }
-            elements.push_back(
-                {LispElement::Kind::Atom, std::u16string(inner.substr(start, i - start))});
-        }
-    }
-    return elements;
+template <typename Started>
+std::unique_ptr<Command> Taking(SimApplication&) {
+    return std::make_unique<Started>();
 }
 
-// The names of the commands a lisp file defines with (defun c:NAME ...).
-std::vector<std::u16string> DefinedCommands(const std::string& source) {
-    std::vector<std::u16string> names;
-    std::string folded = source;
-    for (char& c : folded)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::size_t at = 0;
-    while ((at = folded.find("(defun", at)) != std::string::npos) {
-        at += 6;
-        std::size_t i = at;
-        while (i < folded.size() && std::isspace(static_cast<unsigned char>(folded[i])))
-            ++i;
-        if (folded.compare(i, 2, "c:") != 0)
-            continue;
-        i += 2;
-        const std::size_t start = i;
-        while (i < folded.size() && !std::isspace(static_cast<unsigned char>(folded[i])) &&
-               folded[i] != '(' && folded[i] != ')') {
-            ++i;
+const BuiltInCommand BuiltInCommands[] = {
+    {{u"-STYLE"}, Taking<StyleCommand>},
+    {{u"-LT", u"-LINETYPE"}, Taking<LinetypeCommand>},
+    {{u"R", u"REDRAW"},
+     [](SimApplication&) -> std::unique_ptr<Command> {
+         return nullptr;  // the picture is always current here
+     }},
+    {{u"RE", u"REGEN"},
+     [](SimApplication& host) -> std::unique_ptr<Command> {
+         host.WriteLine(u"Regenerating model.");
+         return nullptr;
+     }},
+    // The user draws these; the host stays busy until they are done.
+    {{u"PL", u"PLINE"},
+     [](SimApplication& host) -> std::unique_ptr<Command> {
+         host.pendingCommand = HostCommand::Polyline;
+         return nullptr;
+     }},
+    {{u"H", u"HATCH", u"BH", u"BHATCH"},
+     [](SimApplication& host) -> std::unique_ptr<Command> {
+         host.pendingCommand = HostCommand::Hatch;
+         return nullptr;
+     }},
+};
+
+const BuiltInCommand* FindBuiltIn(const std::u16string& folded) {
+    for (const BuiltInCommand& command : BuiltInCommands) {
+        for (const std::u16string_view name : command.names) {
+            if (!name.empty() && folded == name)
+                return &command;
         }
-        if (i > start)
-            names.push_back(FoldCase(Widen(source.substr(start, i - start))));
     }
-    return names;
+    return nullptr;
 }
 
 }  // namespace
@@ -416,20 +371,10 @@ void CommandLine::Answer(Drawing& drawing, const std::u16string& token) {
 void CommandLine::StartCommand(Drawing& drawing, const std::u16string& typed) {
     const std::u16string name = CommandName(typed);
     host_.WriteLine(u"Command: " + typed);
-    if (name == u"-STYLE") {
-        command_ = std::make_unique<StyleCommand>();
-    } else if (name == u"-LT" || name == u"-LINETYPE") {
-        command_ = std::make_unique<LinetypeCommand>();
+    if (const BuiltInCommand* command = FindBuiltIn(name)) {
+        command_ = command->start(host_);
     } else if (const SettableVariable* variable = FindSettable(name)) {
         command_ = std::make_unique<SetVariableCommand>(*variable);
-    } else if (name == u"R" || name == u"REDRAW") {
-        // The picture is always current here.
-    } else if (name == u"RE" || name == u"REGEN") {
-        host_.WriteLine(u"Regenerating model.");
-    } else if (name == u"PL" || name == u"PLINE") {
-        host_.pendingCommand = HostCommand::Polyline;
-    } else if (name == u"H" || name == u"HATCH" || name == u"BH" || name == u"BHATCH") {
-        host_.pendingCommand = HostCommand::Hatch;
     } else if (host_.lispCommands.contains(name)) {
         host_.lispCommandsRun.push_back(typed);
     } else {

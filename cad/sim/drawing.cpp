@@ -41,10 +41,11 @@ const KindNames& NamesOf(EntityKind kind) {
     return EntityKinds[0];
 }
 
-template <typename Record>
-Record* FindByName(std::vector<Record>& records, const std::u16string& name) {
+// The record of that name in records (a table of the drawing, const or not), or nullptr.
+template <typename Records>
+auto FindByName(Records& records, const std::u16string& name) -> decltype(&records.front()) {
     const auto found = std::find_if(records.begin(), records.end(),
-                                    [&](const Record& r) { return SameName(r.name, name); });
+                                    [&](const auto& r) { return SameName(r.name, name); });
     return found == records.end() ? nullptr : &*found;
 }
 
@@ -113,6 +114,18 @@ LinetypeData* Drawing::FindLinetype(const std::u16string& n) {
     return FindByName(linetypes, n);
 }
 BlockDefinition* Drawing::FindBlock(const std::u16string& n) {
+    return FindByName(blocks, n);
+}
+const TextStyleData* Drawing::FindTextStyle(const std::u16string& n) const {
+    return FindByName(textStyles, n);
+}
+const LayerData* Drawing::FindLayer(const std::u16string& n) const {
+    return FindByName(layers, n);
+}
+const LinetypeData* Drawing::FindLinetype(const std::u16string& n) const {
+    return FindByName(linetypes, n);
+}
+const BlockDefinition* Drawing::FindBlock(const std::u16string& n) const {
     return FindByName(blocks, n);
 }
 

@@ -145,11 +145,18 @@ class Drawing {
 
     // Lookups by name (any case); nullptr when absent.
     TextStyleData* FindTextStyle(const std::u16string& name);
+    const TextStyleData* FindTextStyle(const std::u16string& name) const;
     LayerData* FindLayer(const std::u16string& name);
+    const LayerData* FindLayer(const std::u16string& name) const;
     LinetypeData* FindLinetype(const std::u16string& name);
+    const LinetypeData* FindLinetype(const std::u16string& name) const;
     BlockDefinition* FindBlock(const std::u16string& name);
+    const BlockDefinition* FindBlock(const std::u16string& name) const;
 
     std::vector<EntityRef>& ActiveSpace() { return modelSpaceActive ? modelSpace : paperSpace; }
+    const std::vector<EntityRef>& ActiveSpace() const {
+        return modelSpaceActive ? modelSpace : paperSpace;
+    }
     EntityRef FindEntity(const std::u16string& handle) const;
     // Removes the entity from its space; selection sets keep it, marked erased.
     void Erase(EntityData* entity);

@@ -7,28 +7,23 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-#include <cmath>
 
 #include "cad/dxf/dxf_file.h"
 #include "cad/names.h"
+#include "shell/drawing/picking.h"
 
 namespace navisaz::drawing {
 
 namespace {
 
 constexpr double PickTolerancePixels = 6;
-constexpr double ClickPixels = 4;  // a press and release closer than this is a click
-constexpr double ZoomStep = 1.2;
 constexpr int RecentFiles = 6;
 
-QString ToQt(const std::u16string& text) {
+QString ToQString(const std::u16string& text) {
     return QString::fromStdU16String(text);
 }
 
@@ -73,110 +68,6 @@ bool IsEnter(const QKeyEvent& key) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- the view
-
-DrawingView::DrawingView(DrawingWindow& window) : QWidget(&window), window_(window) {
-    setMouseTracking(true);
-    setMinimumSize(200, 150);
-    setCursor(Qt::CrossCursor);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void DrawingView::ZoomExtents() {
-    view_ = View::Showing(Extents(window_.drawing()), size());
-    Refresh();
-}
-
-void DrawingView::Refresh() {
-    stale_ = true;
-    update();
-}
-
-void DrawingView::Render() {
-    picture_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    picture_.fill(Qt::white);
-    QPainter painter(&picture_);
-    Renderer(window_.drawing()).Draw(painter, view_, window_.picked());
-    stale_ = false;
-}
-
-void DrawingView::paintEvent(QPaintEvent*) {
-    view_.size = size();
-    if (stale_ || picture_.size() != size())
-        Render();
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.drawImage(pictureShift_, picture_);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const auto question = window_.question();
-    if (question == DrawingWindow::Question::Point && window_.base()) {
-        painter.setPen(QPen(QColor(0, 120, 255), 1, Qt::DashLine));
-        painter.drawLine(view_.ToScreen(*window_.base()), cursor_);  // the rubber band
-    }
-    if (question == DrawingWindow::Question::Selection && pressAt_) {
-        const bool window = cursor_.x() >= pressAt_->x();
-        painter.setPen(QPen(window ? QColor(0, 90, 255) : QColor(0, 160, 60), 1,
-                            window ? Qt::SolidLine : Qt::DashLine));
-        painter.setBrush(window ? QColor(0, 90, 255, 30) : QColor(0, 160, 60, 30));
-        painter.drawRect(QRectF(*pressAt_, cursor_).normalized());
-    }
-}
-
-void DrawingView::resizeEvent(QResizeEvent*) {
-    view_.size = size();
-    Refresh();
-}
-
-void DrawingView::wheelEvent(QWheelEvent* event) {
-    // The world point under the cursor stays where it is.
-    const QPointF at = event->position();
-    const Point3 before = view_.ToWorld(at);
-    view_.unitsPerPixel *= event->angleDelta().y() > 0 ? 1 / ZoomStep : ZoomStep;
-    const Point3 after = view_.ToWorld(at);
-    view_.centre += QPointF(before.x - after.x, before.y - after.y);
-    Refresh();
-}
-
-void DrawingView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::MiddleButton) {
-        panFrom_ = event->position();
-    } else if (event->button() == Qt::LeftButton) {
-        pressAt_ = event->position();
-    }
-}
-
-void DrawingView::mouseMoveEvent(QMouseEvent* event) {
-    cursor_ = event->position();
-    if (panFrom_)
-        pictureShift_ = cursor_ - *panFrom_;  // the picture moves; no redraw yet
-    window_.Hovered(view_.ToWorld(cursor_));
-    update();
-}
-
-void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::MiddleButton && panFrom_) {
-        const QPointF shift = event->position() - *panFrom_;
-        view_.centre += QPointF(-shift.x() * view_.unitsPerPixel, shift.y() * view_.unitsPerPixel);
-        panFrom_.reset();
-        pictureShift_ = {};
-        Refresh();
-        return;
-    }
-    if (event->button() == Qt::LeftButton && pressAt_) {
-        const QPointF from = *pressAt_;
-        pressAt_.reset();
-        const QPointF to = event->position();
-        if (std::hypot(to.x() - from.x(), to.y() - from.y()) < ClickPixels) {
-            window_.ClickedAt(to);
-        } else {
-            window_.RectangleFromTo(from, to);
-        }
-        update();
-    }
-}
-
-// ---------------------------------------------------------------- the window
-
 DrawingWindow::DrawingWindow(std::shared_ptr<sim::SimApplication> host, QWidget* parent)
     : QMainWindow(parent), host_(std::move(host)) {
     setObjectName("DrawingWindow");
@@ -219,7 +110,7 @@ DrawingWindow::~DrawingWindow() {
 }
 
 void DrawingWindow::ShowTitle() {
-    setWindowTitle("Navisaz drawing - " + ToQt(drawing().name));
+    setWindowTitle("Navisaz drawing - " + ToQString(drawing().name));
 }
 
 void DrawingWindow::BuildMenu() {
@@ -237,34 +128,12 @@ void DrawingWindow::BuildMenu() {
     }));
     QAction* save = file->addAction("&Save", this, [this] {
         if (drawing().path.empty()) {
-            const QString path =
-                QFileDialog::getSaveFileName(this, "Save drawing", {}, "DXF (*.dxf)");
-            if (path.isEmpty())
-                return;
-            drawing().path = path.toStdU16String();
-        }
-        try {
-            dxf::SaveDxf(drawing(), std::filesystem::path(drawing().path));
-            Echo("Saved " + ToQt(drawing().path));
-        } catch (const std::exception& error) {
-            QMessageBox::warning(this, "Navisaz", QString::fromUtf8(error.what()));
+            SaveAs();
+        } else {
+            SaveTo(ToQString(drawing().path));
         }
     });
-    QAction* saveAs = file->addAction("Save &As...", this, [this] {
-        const QString path =
-            QFileDialog::getSaveFileName(this, "Save drawing as", {}, "DXF (*.dxf)");
-        if (path.isEmpty())
-            return;
-        try {
-            dxf::SaveDxf(drawing(), path.toStdString());
-            drawing().path = path.toStdU16String();
-            drawing().name = QFileInfo(path).fileName().toStdU16String();
-            AddRecent(path);
-            ShowTitle();
-        } catch (const std::exception& error) {
-            QMessageBox::warning(this, "Navisaz", QString::fromUtf8(error.what()));
-        }
-    });
+    QAction* saveAs = file->addAction("Save &As...", this, [this] { SaveAs(); });
     recentMenu_ = file->addMenu("&Recent files");
     drawingActions_.push_back(recentMenu_->menuAction());
     drawingActions_[0]->setShortcut(QKeySequence::New);
@@ -274,6 +143,27 @@ void DrawingWindow::BuildMenu() {
     QMenu* viewMenu = menuBar()->addMenu("&View");
     viewMenu->addAction("Zoom &extents", this, [this] { view_->ZoomExtents(); });
     AddRecent({});
+}
+
+void DrawingWindow::SaveAs() {
+    const QString path = QFileDialog::getSaveFileName(this, "Save drawing as", {}, "DXF (*.dxf)");
+    if (!path.isEmpty())
+        SaveTo(path);
+}
+
+void DrawingWindow::SaveTo(const QString& path) {
+    // The drawing takes the file's name only once it is written there.
+    try {
+        dxf::SaveDxf(drawing(), std::filesystem::path(path.toStdU16String()));
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, "Navisaz", QString::fromUtf8(error.what()));
+        return;
+    }
+    drawing().path = path.toStdU16String();
+    drawing().name = QFileInfo(path).fileName().toStdU16String();
+    Echo("Saved " + path);
+    AddRecent(QFileInfo(path).absoluteFilePath());
+    ShowTitle();
 }
 
 void DrawingWindow::AddRecent(const QString& path) {
@@ -302,7 +192,7 @@ void DrawingWindow::OpenFile(const QString& path) {
         QMessageBox::warning(this, "Navisaz",
                              QString("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open.")
                                  .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what()),
-                                      ToQt(drawing().name)));
+                                      ToQString(drawing().name)));
     }
 }
 
@@ -312,7 +202,7 @@ void DrawingWindow::Echo(const QString& line) {
 }
 
 void DrawingWindow::ShowText(const std::u16string& line) {
-    lastShown_ = ToQt(line);
+    lastShown_ = ToQString(line);
     Echo(lastShown_);
 }
 
@@ -437,7 +327,7 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
     answered_ = false;
     selectionCancelled_ = false;
     // A bare question after a prompt of its own keeps that prompt beside the input.
-    const QString shown = prompt.empty() ? lastShown_ : ToQt(prompt);
+    const QString shown = prompt.empty() ? lastShown_ : ToQString(prompt);
     prompt_->setText(shown);
     if (!prompt.empty())
         Echo(shown);
@@ -512,37 +402,30 @@ void DrawingWindow::ClickedAt(QPointF screen) {
         return;
     }
     if (question_ == Question::Selection) {
-        const sim::EntityRef entity =
-            Renderer(drawing()).Pick(view_->view(), screen, PickTolerancePixels, accepts_);
-        if (entity && picked_.insert(entity.get()).second) {
-            pickedHandles_.push_back(entity->handle);
+        const sim::EntityRef entity = Picker(drawing(), view_->view().Plain(), accepts_)
+                                          .Nearest(FromQt(screen), PickTolerancePixels);
+        if (entity && AddPicked(entity)) {
             Echo(QString("1 found, %1 total").arg(picked_.size()));
             view_->Refresh();
         }
     }
 }
 
+bool DrawingWindow::AddPicked(const sim::EntityRef& entity) {
+    if (!picked_.insert(entity.get()).second)
+        return false;  // picked already
+    pickedHandles_.push_back(entity->handle);
+    return true;
+}
+
 void DrawingWindow::RectangleFromTo(QPointF from, QPointF to) {
     if (question_ != Question::Selection)
         return;
-    // Left to right: a window takes what lies wholly inside; right to left: a crossing also takes
-    // what it touches.
-    const bool window = to.x() >= from.x();
-    const QRectF area = QRectF(from, to).normalized();
-    const Renderer renderer(drawing());
-    const auto& space = drawing().modelSpaceActive ? drawing().modelSpace : drawing().paperSpace;
     int found = 0;
-    for (const sim::EntityRef& e : space) {
-        if (accepts_ && !accepts_(*e))
-            continue;
-        const QRectF box = renderer.ScreenBox(view_->view(), *e);
-        const bool inside = window
-                                ? area.contains(box.topLeft()) && area.contains(box.bottomRight())
-                                : area.intersects(box.adjusted(-0.5, -0.5, 0.5, 0.5));
-        if (inside && picked_.insert(e.get()).second) {
-            pickedHandles_.push_back(e->handle);
+    for (const sim::EntityRef& e :
+         Picker(drawing(), view_->view().Plain(), accepts_).InRectangle(FromQt(from), FromQt(to))) {
+        if (AddPicked(e))
             ++found;
-        }
     }
     Echo(QString("%1 found, %2 total").arg(found).arg(picked_.size()));
     view_->Refresh();

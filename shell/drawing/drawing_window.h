@@ -13,44 +13,9 @@
 
 #include "cad/sim/operator.h"
 #include "cad/sim/sim_application.h"
-#include "shell/drawing/renderer.h"
+#include "shell/drawing/drawing_view.h"
 
 namespace navisaz::drawing {
-
-class DrawingWindow;
-
-// The drawing itself: paint, pan (middle button or drag with the wheel pressed), zoom (wheel),
-// and the clicks and rectangles of a pick.
-class DrawingView : public QWidget {
-    Q_OBJECT
-
-  public:
-    explicit DrawingView(DrawingWindow& window);
-    View& view() { return view_; }
-    void ZoomExtents();
-    // The picture is drawn again from the drawing (after a change).
-    void Refresh();
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-  private:
-    void Render();
-
-    DrawingWindow& window_;
-    View view_;
-    QImage picture_;        // the drawing as last drawn
-    QPointF pictureShift_;  // how far a pan in progress has moved it
-    bool stale_ = true;
-    std::optional<QPointF> panFrom_;
-    std::optional<QPointF> pressAt_;
-    QPointF cursor_;
-};
 
 // The window and the user at the host: it answers the host's questions through the Operator
 // interface. While it waits for an answer, the program's own windows only repaint, as a call
@@ -106,6 +71,12 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     void Typed();
     void BuildMenu();
     void AddRecent(const QString& path);
+    // Asks where, then saves there.
+    void SaveAs();
+    // Writes the drawing to the file at path, which becomes the drawing's file.
+    void SaveTo(const QString& path);
+    // Adds an entity to the open selection; false when it was in it already.
+    bool AddPicked(const sim::EntityRef& entity);
     void ShowTitle();
 
     std::shared_ptr<sim::SimApplication> host_;

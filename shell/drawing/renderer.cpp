@@ -3,11 +3,11 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainterPath>
-#include <QRegularExpression>
 #include <cmath>
 #include <numbers>
 
 #include "cad/names.h"
+#include "cad/text_alignment.h"
 #include "cad/sim/sim_objects.h"
 #include "engine/codepage.h"
 #include "engine/naskh_decoder.h"
@@ -22,12 +22,7 @@ using sim::EntityKind;
 constexpr double RadiansToDegrees = 180.0 / std::numbers::pi;
 constexpr double PointMarkPixels = 3;
 constexpr double ArrowPixels = 10;
-constexpr double LineSpacingInHeights = 1.5;  // multi-line texts
-constexpr int MaxBlockDepth = 8;              // blocks inside blocks inside ...
-
-QPointF Plane(const Point3& p) {
-    return {p.x, p.y};
-}
+constexpr int MaxBlockDepth = 8;  // blocks inside blocks inside ...
 
 bool IsShx(const std::u16string& file) {
     return FoldCase(file).find(u".SHX") != std::u16string::npos ||
@@ -60,78 +55,7 @@ QString StyleFamily(const sim::TextStyleData* style) {
     return PersianFamily();
 }
 
-// A multi-line text's paragraphs without their format codes.
-QStringList MTextLines(const std::u16string& contents) {
-    QString text = QString::fromStdU16String(contents);
-    static const QRegularExpression codes(R"(\\[fFCcHAWQTpL][^;]*;|\\[LlOoKk]|[{}])");
-    text.replace(codes, "");
-    return text.split("\\P");
-}
-
-// A box grown point by point (QRectF ignores boxes of no size when joining them).
-struct Bounds {
-    double left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
-    void Add(QPointF p) {
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        bottom = std::min(bottom, p.y());
-        top = std::max(top, p.y());
-    }
-    void Add(const QRectF& box) {
-        if (box.isNull() && box.topLeft().isNull())
-            return;
-        Add(box.topLeft());
-        Add(box.bottomRight());
-    }
-    QRectF Rect() const {
-        if (left > right)
-            return {};
-        return QRectF(QPointF(left, bottom), QPointF(right, top));
-    }
-};
-
-double SegmentDistance(QPointF p, QPointF a, QPointF b) {
-    const QPointF ab = b - a;
-    const double length2 = ab.x() * ab.x() + ab.y() * ab.y();
-    double t = length2 == 0 ? 0 : QPointF::dotProduct(p - a, ab) / length2;
-    t = std::clamp(t, 0.0, 1.0);
-    const QPointF d = p - (a + t * ab);
-    return std::hypot(d.x(), d.y());
-}
-
 }  // namespace
-
-QTransform View::WorldToScreen() const {
-    QTransform t;
-    t.translate(size.width() / 2, size.height() / 2);
-    t.scale(1 / unitsPerPixel, -1 / unitsPerPixel);
-    t.translate(-centre.x(), -centre.y());
-    return t;
-}
-
-QPointF View::ToScreen(const Point3& p) const {
-    return WorldToScreen().map(Plane(p));
-}
-
-Point3 View::ToWorld(const QPointF& screen) const {
-    const QPointF world = WorldToScreen().inverted().map(screen);
-    return {world.x(), world.y(), 0};
-}
-
-View View::Showing(const QRectF& box, QSizeF size) {
-    View view;
-    view.size = size;
-    if (!box.isValid() || box.isEmpty()) {
-        view.centre = box.center();
-        view.unitsPerPixel = 1;
-        return view;
-    }
-    view.centre = box.center();
-    view.unitsPerPixel = std::max(box.width() / size.width(), box.height() / size.height()) * 1.05;
-    if (view.unitsPerPixel <= 0)
-        view.unitsPerPixel = 1;
-    return view;
-}
 
 QColor AciColor(std::int32_t color) {
     static const QColor basic[] = {Qt::black,
@@ -164,7 +88,7 @@ QColor AciColor(std::int32_t color) {
 QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity) {
     std::int32_t color = entity.color;
     if (color == ColorByLayer || color == ColorByBlock) {
-        const auto* layer = const_cast<sim::Drawing&>(drawing).FindLayer(entity.layer);
+        const auto* layer = drawing.FindLayer(entity.layer);
         color = layer ? layer->color : 7;
     }
     QColor shown = AciColor(std::abs(color));
@@ -175,7 +99,7 @@ QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity) {
 }
 
 QString ShownText(const sim::Drawing& drawing, const sim::EntityData& text) {
-    const auto* style = const_cast<sim::Drawing&>(drawing).FindTextStyle(text.style);
+    const auto* style = drawing.FindTextStyle(text.style);
     const std::u16string font = style ? FoldCase(style->fontFile) : u"";
     if (style && style->typeface.empty()) {
         if (font.starts_with(u"NASKH")) {
@@ -190,91 +114,15 @@ QString ShownText(const sim::Drawing& drawing, const sim::EntityData& text) {
     return QString::fromStdU16String(text.text);
 }
 
-QRectF Extents(const sim::Drawing& drawing) {
-    Bounds bounds;
-    const Renderer renderer(drawing);
-    const auto& space = drawing.modelSpaceActive ? drawing.modelSpace : drawing.paperSpace;
-    for (const sim::EntityRef& e : space)
-        bounds.Add(renderer.WorldBox(*e));
-    return bounds.Rect();
-}
-
-QRectF Renderer::WorldBox(const sim::EntityData& e) const {
-    Bounds bounds;
-    const auto add = [&bounds](QPointF p) { bounds.Add(p); };
-    switch (e.kind) {
-        case EntityKind::Text: {
-            const auto* style = const_cast<sim::Drawing&>(drawing_).FindTextStyle(e.style);
-            Point3 low, high;
-            sim::TextExtents(e, style ? style->widthFactor : 1.0, low, high);
-            add(Plane(low));
-            add(Plane(high));
-            break;
-        }
-        case EntityKind::MText: {
-            const QStringList lines = MTextLines(e.text);
-            double width = e.width;
-            for (const QString& line : lines) {
-                width = std::max(width, line.size() * e.height * sim::CharacterWidthInHeights);
-            }
-            add({e.insertion.x, e.insertion.y});
-            add({e.insertion.x + width,
-                 e.insertion.y - lines.size() * e.height * LineSpacingInHeights});
-            break;
-        }
-        case EntityKind::Circle:
-            if (!e.points.empty()) {
-                add({e.points[0].x - e.radius, e.points[0].y - e.radius});
-                add({e.points[0].x + e.radius, e.points[0].y + e.radius});
-            }
-            break;
-        case EntityKind::Hatch:
-            for (const auto& loop : e.loops) {
-                for (const Point3& p : loop)
-                    add(Plane(p));
-            }
-            break;
-        case EntityKind::Insert: {
-            const auto* block = const_cast<sim::Drawing&>(drawing_).FindBlock(e.blockName);
-            add(Plane(e.insertion));
-            if (block != nullptr) {
-                QTransform placement;
-                placement.translate(e.insertion.x, e.insertion.y);
-                placement.rotateRadians(e.rotation);
-                placement.scale(e.xScale, e.yScale);
-                placement.translate(-block->basePoint.x, -block->basePoint.y);
-                for (const sim::EntityRef& inner : block->entities) {
-                    if (inner->kind == EntityKind::Insert)
-                        continue;
-                    const QRectF part = WorldBox(*inner);
-                    for (const QPointF corner :
-                         {part.topLeft(), part.topRight(), part.bottomLeft(), part.bottomRight()}) {
-                        add(placement.map(corner));
-                    }
-                }
-            }
-            break;
-        }
-        default:
-            for (const Point3& p : e.points)
-                add(Plane(p));
-    }
-    return bounds.Rect();
-}
-
-QRectF Renderer::ScreenBox(const View& view, const sim::EntityData& entity) const {
-    return view.WorldToScreen().mapRect(WorldBox(entity));
-}
-
 std::size_t Renderer::Draw(QPainter& painter, const View& view,
                            const std::set<const sim::EntityData*>& highlighted) const {
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const auto& space = drawing_.modelSpaceActive ? drawing_.modelSpace : drawing_.paperSpace;
+    const auto& space = drawing_.ActiveSpace();
     Frame frame;
     frame.screen = QRectF(QPointF(0, 0), view.size);
     const QRectF visible = view.WorldToScreen().inverted().mapRect(frame.screen);
     for (const sim::EntityRef& e : space) {
-        const QRectF box = WorldBox(*e);
+        const QRectF box = ToQt(WorldBox(drawing_, *e));
         if (!box.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(visible) && !box.isNull())
             continue;
         DrawEntity(painter, view, *e, QTransform(), highlighted.contains(e.get()), 0, frame);
@@ -288,16 +136,11 @@ QRectF Renderer::BlockBox(const sim::BlockDefinition& block, int depth, Frame& f
     frame.blockBoxes[&block] = QRectF();  // a block that inserts itself adds nothing more
     QRectF box;
     for (const sim::EntityRef& part : block.entities) {
-        QRectF partBox = WorldBox(*part);
+        QRectF partBox = ToQt(WorldBox(drawing_, *part));
         if (part->kind == EntityKind::Insert && depth < MaxBlockDepth) {
-            if (const auto* inner =
-                    const_cast<sim::Drawing&>(drawing_).FindBlock(part->blockName)) {
-                QTransform placement;
-                placement.translate(part->insertion.x, part->insertion.y);
-                placement.rotateRadians(part->rotation);
-                placement.scale(part->xScale, part->yScale);
-                placement.translate(-inner->basePoint.x, -inner->basePoint.y);
-                partBox |= placement.mapRect(BlockBox(*inner, depth + 1, frame));
+            if (const auto* inner = drawing_.FindBlock(part->blockName)) {
+                partBox |= ToQt(InsertPlacement(*part, *inner))
+                               .mapRect(BlockBox(*inner, depth + 1, frame));
             }
         }
         box |= partBox;
@@ -321,7 +164,7 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
         pen.setStyle(Qt::DashLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    const auto screen = [&toScreen](const Point3& p) { return toScreen.map(Plane(p)); };
+    const auto screen = [&toScreen](const Point3& p) { return toScreen.map(QPointF(p.x, p.y)); };
     const double scale = std::hypot(toScreen.m11(), toScreen.m12());  // pixels per world unit
     switch (e.kind) {
         case EntityKind::Line:
@@ -413,16 +256,10 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
             break;
         }
         case EntityKind::Insert: {
-            const auto* block = const_cast<sim::Drawing&>(drawing_).FindBlock(e.blockName);
+            const auto* block = drawing_.FindBlock(e.blockName);
             if (block == nullptr || depth >= MaxBlockDepth)
                 break;
-            QTransform inner;
-            inner.translate(-block->basePoint.x, -block->basePoint.y);
-            QTransform outer;
-            outer.translate(e.insertion.x, e.insertion.y);
-            outer.rotateRadians(e.rotation);
-            outer.scale(e.xScale, e.yScale);
-            const QTransform blockPlacement = inner * outer * placement;
+            const QTransform blockPlacement = ToQt(InsertPlacement(e, *block)) * placement;
             // Off the screen, nothing to draw; smaller than a pixel, a dot stands for it.
             const QRectF onScreen = (blockPlacement * view.WorldToScreen())
                                         .mapRect(BlockBox(*block, depth, frame))
@@ -452,7 +289,7 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
                 painter.drawPoint(screen(e.insertion));
                 break;
             }
-            const auto* style = const_cast<sim::Drawing&>(drawing_).FindTextStyle(e.style);
+            const auto* style = drawing_.FindTextStyle(e.style);
             QFont font(StyleFamily(style));
             font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
             painter.setFont(font);
@@ -465,18 +302,14 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
                 const QString shown = ShownText(drawing_, e);
                 const double width = metrics.horizontalAdvance(shown);
                 double x = 0, y = 0;
-                const int alignment = e.alignment;
-                const int column = alignment <= 5 ? (alignment == 1 || alignment == 4 ? 1
-                                                     : alignment == 2                 ? 2
-                                                                                      : 0)
-                                                  : (alignment - 6) % 3;
-                if (column == 1)
+                const AlignmentRow& alignment = AlignmentOf(e.alignment);
+                if (alignment.horizontal == HorizontalPlacement::Center)
                     x = -width / 2;
-                if (column == 2)
+                if (alignment.horizontal == HorizontalPlacement::Right)
                     x = -width;
-                if (alignment >= 6 && alignment <= 8)
+                if (alignment.vertical == VerticalPlacement::Top)
                     y = metrics.capHeight();
-                if (alignment == 4 || (alignment >= 9 && alignment <= 11))
+                if (alignment.vertical == VerticalPlacement::Middle)
                     y = metrics.capHeight() / 2;
                 // A backward text of a Windows font is mirrored; the Naskh fonts' backward flag
                 // only puts their glyph codes in reading order, which the decoding already did.
@@ -488,7 +321,8 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
             } else {
                 double y = metrics.ascent();
                 const double wrap = e.width * scale;
-                for (const QString& paragraph : MTextLines(e.text)) {
+                for (const std::u16string& lineText : MTextLines(e.text)) {
+                    const QString paragraph = QString::fromStdU16String(lineText);
                     // Lines break at blanks where the text is wider than the multi-line text.
                     QString line;
                     for (const QString& word : paragraph.split(' ')) {
@@ -510,47 +344,6 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
             break;
         }
     }
-}
-
-sim::EntityRef Renderer::Pick(const View& view, QPointF point, double tolerance,
-                              const std::function<bool(const sim::EntityData&)>& accepts) const {
-    const auto& space = drawing_.modelSpaceActive ? drawing_.modelSpace : drawing_.paperSpace;
-    sim::EntityRef best;
-    double bestDistance = tolerance;
-    for (const sim::EntityRef& e : space) {
-        if (accepts && !accepts(*e))
-            continue;
-        double distance = tolerance + 1;
-        if (e->kind == EntityKind::Line || e->kind == EntityKind::LwPolyline ||
-            e->kind == EntityKind::Leader) {
-            std::vector<QPointF> points;
-            for (const Point3& p : e->points)
-                points.push_back(view.ToScreen(p));
-            if (e->kind == EntityKind::LwPolyline && e->closed && !points.empty()) {
-                points.push_back(points.front());
-            }
-            for (std::size_t i = 1; i < points.size(); ++i) {
-                distance = std::min(distance, SegmentDistance(point, points[i - 1], points[i]));
-            }
-        } else if (e->kind == EntityKind::Circle && !e->points.empty()) {
-            const QPointF c = view.ToScreen(e->points[0]);
-            distance = std::fabs(std::hypot(point.x() - c.x(), point.y() - c.y()) -
-                                 e->radius / view.unitsPerPixel);
-        } else {
-            const QRectF box =
-                ScreenBox(view, *e).adjusted(-tolerance, -tolerance, tolerance, tolerance);
-            if (box.contains(point)) {
-                const QPointF c = box.center();
-                distance =
-                    std::min(tolerance, std::hypot(point.x() - c.x(), point.y() - c.y()) / 10);
-            }
-        }
-        if (distance <= bestDistance) {
-            bestDistance = distance;
-            best = e;
-        }
-    }
-    return best;
 }
 
 }  // namespace navisaz::drawing

@@ -5,34 +5,17 @@
 
 #include <QColor>
 #include <QPainter>
-#include <QPointF>
 #include <QRectF>
 #include <QTransform>
 #include <array>
-#include <functional>
 #include <map>
 #include <set>
 
 #include "cad/sim/drawing.h"
+#include "shell/drawing/entity_extents.h"
+#include "shell/drawing/view.h"
 
 namespace navisaz::drawing {
-
-// Where the drawing is on the screen: world units per pixel and the world point at the view's
-// centre; the y axis points up in the world and down on the screen.
-struct View {
-    QPointF centre{0, 0};
-    double unitsPerPixel = 1;
-    QSizeF size{800, 600};
-
-    QTransform WorldToScreen() const;
-    QPointF ToScreen(const Point3& p) const;
-    Point3 ToWorld(const QPointF& screen) const;
-    // A view showing all of box with a margin.
-    static View Showing(const QRectF& box, QSizeF size);
-};
-
-// The extents of the active space's entities (texts by the host's character-width rule).
-QRectF Extents(const sim::Drawing& drawing);
 
 // The colour the host draws an entity in: its own colour, or its layer's for ByLayer.
 QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity);
@@ -52,13 +35,6 @@ class Renderer {
     std::size_t Draw(QPainter& painter, const View& view,
                      const std::set<const sim::EntityData*>& highlighted = {}) const;
     static constexpr std::size_t MaxBlockPartsPerFrame = 50000;
-    // The entity nearest to a screen point within tolerance pixels among those accepts takes
-    // (all when empty), or nullptr.
-    sim::EntityRef Pick(const View& view, QPointF screen, double tolerance,
-                        const std::function<bool(const sim::EntityData&)>& accepts = {}) const;
-    // The world and screen boxes of an entity.
-    QRectF WorldBox(const sim::EntityData& entity) const;
-    QRectF ScreenBox(const View& view, const sim::EntityData& entity) const;
 
   private:
     // What one frame's drawing keeps: the screen, the block parts it may still draw, and each
@@ -72,7 +48,8 @@ class Renderer {
     };
     void DrawEntity(QPainter& painter, const View& view, const sim::EntityData& entity,
                     const QTransform& placement, bool highlighted, int depth, Frame& frame) const;
-    // A block's box in its own coordinates, blocks inside it included.
+    // A block's box in its own coordinates, blocks inside it included: what painting a reference
+    // to it may cover. Entities of no size add nothing.
     QRectF BlockBox(const sim::BlockDefinition& block, int depth, Frame& frame) const;
 
     const sim::Drawing& drawing_;

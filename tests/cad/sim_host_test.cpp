@@ -91,6 +91,52 @@ TEST_F(SimHost, CommandLineRecordsVerbatimAndDoesWhatTheMacrosSay) {
     EXPECT_FALSE(host->Busy());
 }
 
+// Every name of the host's own commands starts that command, with or without the prefixes that
+// choose the English or built-in version; what is no command's name is an unknown command.
+TEST(SimCommandLine, EachCommandStartsByEveryOneOfItsNames) {
+    enum class Starts { Answers, Polyline, Hatch, Nothing, Unknown };
+    struct Case {
+        std::u16string typed;
+        Starts starts;
+        std::u16string lastLine{};  // when not "Command: " and what was typed
+    };
+    const Case cases[] = {
+        {u"-style", Starts::Answers},
+        {u"_.-STYLE", Starts::Answers},
+        {u"-lt", Starts::Answers},
+        {u"-Linetype", Starts::Answers},
+        {u"celtscale", Starts::Answers},
+        {u"_TextStyle", Starts::Answers},
+        {u"pl", Starts::Polyline},
+        {u"_.PLINE", Starts::Polyline},
+        {u"h", Starts::Hatch},
+        {u"hatch", Starts::Hatch},
+        {u"bh", Starts::Hatch},
+        {u"_bhatch", Starts::Hatch},
+        {u"r", Starts::Nothing},
+        {u"Redraw", Starts::Nothing},
+        {u"re", Starts::Nothing, u"Regenerating model."},
+        {u"._regen", Starts::Nothing, u"Regenerating model."},
+        {u"lt", Starts::Unknown, u"Unknown command \"LT\".  Press F1 for help."},
+        {u"style", Starts::Unknown, u"Unknown command \"STYLE\".  Press F1 for help."},
+        {u"_", Starts::Unknown, u"Unknown command \"_\".  Press F1 for help."},
+    };
+    for (const Case& c : cases) {
+        testing::HostWorld world;
+        world.StartHost();
+        sim::SimApplication& host = *world.host;
+        host.TypeCommand(world.drawing(), c.typed + u" ");
+        const std::u16string lastLine = c.lastLine.empty() ? u"Command: " + c.typed : c.lastLine;
+        EXPECT_EQ(host.history.back(), lastLine) << Narrow(c.typed);
+        const sim::HostCommand pending = c.starts == Starts::Polyline ? sim::HostCommand::Polyline
+                                         : c.starts == Starts::Hatch  ? sim::HostCommand::Hatch
+                                                                      : sim::HostCommand::None;
+        EXPECT_EQ(host.pendingCommand, pending) << Narrow(c.typed);
+        EXPECT_EQ(host.Busy(), c.starts != Starts::Nothing && c.starts != Starts::Unknown)
+            << Narrow(c.typed);
+    }
+}
+
 // Lisp-looking lines with escaped quotes and stray parentheses come back at once, whatever
 // they hold (one of them once kept the command line splitting forever).
 TEST_F(SimHost, TheCommandLineReturnsOnAnyLispLine) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -473,6 +474,50 @@ TEST_F(UserPath, PlTakesThreeClicksAndEnter) {
         EXPECT_NEAR(drawn[i][1].toDouble(), at.y, 1e-6);
     }
     EXPECT_FALSE(History().contains(""));
+}
+
+// Save As from the keyboard: the file dialog takes a new name, the drawing is written there and
+// goes by that name from then on, so that Ctrl+S writes there too and leaves the first file.
+TEST_F(UserPath, SaveAsWritesTheDrawingUnderANewNameThatCtrlSKeepsTo) {
+    const fs::path copy = scratch / "copy.dxf";
+    bool typed = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer answer;  // the file dialog waits in a loop of its own
+    answer.callOnTimeout([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        if (typed) {
+            if (clock.elapsed() > PatienceMs) {  // so that a failing test cannot hang
+                ADD_FAILURE() << "the file dialog stays open";
+                dialog->reject();
+            }
+            return;
+        }
+        typed = true;
+        // The user has gone to the drawing's folder, types a name and presses Enter.
+        dialog->setDirectory(QString::fromStdString(scratch.path().string()));
+        Type(dialog, "copy.dxf");
+        Key(dialog, "Return");
+    });
+    answer.start(50);
+    Key(drawingWindow(), "ctrl+shift+s");
+    ASSERT_TRUE(RunUntil([&] { return fs::exists(copy); }));
+    answer.stop();
+    QTest::qWait(50);
+    const QJsonArray saved = ReadBack(copy);
+    EXPECT_EQ(saved.size(), original.size());
+    ExpectOriginalKept(saved);
+    EXPECT_TRUE(drawingWindow()->windowTitle().endsWith(" - copy.dxf"))
+        << drawingWindow()->windowTitle().toStdString();
+    EXPECT_TRUE(History().contains("Saved " + QString::fromStdString(copy.string())));
+
+    const auto first = fs::last_write_time(drawingFile);
+    const auto before = fs::last_write_time(copy);
+    Key(drawingWindow(), "ctrl+s");
+    EXPECT_TRUE(RunUntil([&] { return fs::last_write_time(copy) != before; }));
+    EXPECT_EQ(fs::last_write_time(drawingFile), first);
 }
 
 // Closing the drawing window while the catalogue asks for a block's place, twice: the pick ends

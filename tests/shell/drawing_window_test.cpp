@@ -99,7 +99,7 @@ TEST(Renderer, TheWorkInsideBlocksIsBoundedPerFrame) {
         QImage image(size, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        const View view = View::Showing(QRectF(0, 0, 100, 100), size);
+        const View view = View::Showing(Box{0, 0, 100, 100}, size);
         EXPECT_EQ(Renderer(*drawing).Draw(painter, view), c.parts) << c.levels;
         painter.end();
         EXPECT_GT(InkNear(image, view.ToScreen({50, 50, 0}), 3), 0) << c.levels;

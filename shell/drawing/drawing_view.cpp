@@ -1,0 +1,121 @@
+#include "shell/drawing/drawing_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "shell/drawing/drawing_window.h"
+#include "shell/drawing/picking.h"
+#include "shell/drawing/renderer.h"
+
+namespace navisaz::drawing {
+
+namespace {
+
+constexpr double ClickPixels = 4;  // a press and release closer than this is a click
+constexpr double ZoomStep = 1.2;
+
+}  // namespace
+
+DrawingView::DrawingView(DrawingWindow& window) : QWidget(&window), window_(window) {
+    setMouseTracking(true);
+    setMinimumSize(200, 150);
+    setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void DrawingView::ZoomExtents() {
+    view_ = View::Showing(Extents(window_.drawing()), size());
+    Refresh();
+}
+
+void DrawingView::Refresh() {
+    stale_ = true;
+    update();
+}
+
+void DrawingView::Render() {
+    picture_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    picture_.fill(Qt::white);
+    QPainter painter(&picture_);
+    Renderer(window_.drawing()).Draw(painter, view_, window_.picked());
+    stale_ = false;
+}
+
+void DrawingView::paintEvent(QPaintEvent*) {
+    view_.size = size();
+    if (stale_ || picture_.size() != size())
+        Render();
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(pictureShift_, picture_);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const auto question = window_.question();
+    if (question == DrawingWindow::Question::Point && window_.base()) {
+        painter.setPen(QPen(QColor(0, 120, 255), 1, Qt::DashLine));
+        painter.drawLine(view_.ToScreen(*window_.base()), cursor_);  // the rubber band
+    }
+    if (question == DrawingWindow::Question::Selection && pressAt_) {
+        const bool window = IsWindowSelection(FromQt(*pressAt_), FromQt(cursor_));
+        painter.setPen(QPen(window ? QColor(0, 90, 255) : QColor(0, 160, 60), 1,
+                            window ? Qt::SolidLine : Qt::DashLine));
+        painter.setBrush(window ? QColor(0, 90, 255, 30) : QColor(0, 160, 60, 30));
+        painter.drawRect(QRectF(*pressAt_, cursor_).normalized());
+    }
+}
+
+void DrawingView::resizeEvent(QResizeEvent*) {
+    view_.size = size();
+    Refresh();
+}
+
+void DrawingView::wheelEvent(QWheelEvent* event) {
+    // The world point under the cursor stays where it is.
+    const QPointF at = event->position();
+    const Point3 before = view_.ToWorld(at);
+    view_.unitsPerPixel *= event->angleDelta().y() > 0 ? 1 / ZoomStep : ZoomStep;
+    const Point3 after = view_.ToWorld(at);
+    view_.centre += QPointF(before.x - after.x, before.y - after.y);
+    Refresh();
+}
+
+void DrawingView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        panFrom_ = event->position();
+    } else if (event->button() == Qt::LeftButton) {
+        pressAt_ = event->position();
+    }
+}
+
+void DrawingView::mouseMoveEvent(QMouseEvent* event) {
+    cursor_ = event->position();
+    if (panFrom_)
+        pictureShift_ = cursor_ - *panFrom_;  // the picture moves; no redraw yet
+    window_.Hovered(view_.ToWorld(cursor_));
+    update();
+}
+
+void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && panFrom_) {
+        const QPointF shift = event->position() - *panFrom_;
+        view_.centre += QPointF(-shift.x() * view_.unitsPerPixel, shift.y() * view_.unitsPerPixel);
+        panFrom_.reset();
+        pictureShift_ = {};
+        Refresh();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && pressAt_) {
+        const QPointF from = *pressAt_;
+        pressAt_.reset();
+        const QPointF to = event->position();
+        if (std::hypot(to.x() - from.x(), to.y() - from.y()) < ClickPixels) {
+            window_.ClickedAt(to);
+        } else {
+            window_.RectangleFromTo(from, to);
+        }
+        update();
+    }
+}
+
+}  // namespace navisaz::drawing

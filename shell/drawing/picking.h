@@ -1,0 +1,43 @@
+#pragma once
+
+// How the user's clicks and rectangles on the screen take entities of the active space, without
+// Qt: the same rules whatever window the drawing is shown in.
+
+#include <vector>
+
+#include "cad/sim/drawing.h"
+#include "cad/sim/operator.h"
+#include "shell/drawing/plane_geometry.h"
+
+namespace navisaz::drawing {
+
+// A rectangle dragged left to right is a window: it takes what lies wholly inside it. Dragged
+// right to left it is a crossing: it also takes what it only touches.
+bool IsWindowSelection(PlanePoint from, PlanePoint to);
+
+// Picks among the entities of drawing's active space that accepts takes (all, when it is empty),
+// as they are shown in viewport. Distances are in pixels.
+class Picker {
+  public:
+    Picker(const sim::Drawing& drawing, const Viewport& viewport, sim::EntityFilter accepts = {});
+
+    // The entity nearest to a point on the screen, within tolerance, or nullptr. Lines,
+    // polylines and leaders are near along their segments, circles along their rim, everything
+    // else within its box grown by tolerance (nearer towards its middle). Of two as near, the
+    // later, drawn on top, is taken.
+    sim::EntityRef Nearest(PlanePoint screen, double tolerance) const;
+    // The entities a rectangle dragged from one screen point to another takes, in drawing order.
+    // A rectangle without width or height takes nothing.
+    std::vector<sim::EntityRef> InRectangle(PlanePoint from, PlanePoint to) const;
+    // An entity's box on the screen.
+    Box ScreenBox(const sim::EntityData& entity) const;
+
+  private:
+    double Distance(const sim::EntityData& entity, PlanePoint screen, double tolerance) const;
+
+    const sim::Drawing& drawing_;
+    Viewport viewport_;
+    sim::EntityFilter accepts_;
+};
+
+}  // namespace navisaz::drawing

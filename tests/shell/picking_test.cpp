@@ -1,0 +1,272 @@
+// The drawing window's geometry without Qt: where each kind of entity lies, how the viewport maps
+// it onto the screen, and what a click or a dragged rectangle takes.
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "cad/names.h"
+#include "shell/drawing/entity_extents.h"
+#include "shell/drawing/picking.h"
+
+namespace navisaz::drawing {
+namespace {
+
+using sim::EntityKind;
+
+void ExpectBox(const Box& is, const Box& expected, const std::string& what) {
+    ASSERT_EQ(is.Empty(), expected.Empty()) << what;
+    if (expected.Empty())
+        return;
+    EXPECT_NEAR(is.left, expected.left, 1e-9) << what;
+    EXPECT_NEAR(is.bottom, expected.bottom, 1e-9) << what;
+    EXPECT_NEAR(is.right, expected.right, 1e-9) << what;
+    EXPECT_NEAR(is.top, expected.top, 1e-9) << what;
+}
+
+TEST(DrawingGeometry, TheViewportMapsTheWorldOntoPixelsAndShowsABoxWhole) {
+    // Two pixels a unit, the world's y upwards: world (x, y) is pixel (2x, 200 - 2y).
+    const Viewport viewport{{50, 50}, 0.5, 200, 200};
+    const struct {
+        Point3 world;
+        PlanePoint screen;
+    } points[] = {{{0, 0, 0}, {0, 200}}, {{50, 50, 0}, {100, 100}}, {{100, 25, 0}, {200, 150}}};
+    for (const auto& p : points) {
+        EXPECT_EQ(viewport.ToScreen(p.world), p.screen) << p.world.x << "," << p.world.y;
+        EXPECT_EQ(viewport.ToWorld(p.screen), p.world) << p.world.x << "," << p.world.y;
+    }
+
+    const struct {
+        Box box;
+        PlanePoint centre;
+        double unitsPerPixel;
+    } shown[] = {
+        {{0, 0, 100, 50}, {50, 25}, 0.525},  // fits, with a margin
+        {{0, 0, 400, 10}, {200, 5}, 2.1},    // the wider side decides
+        {{0, 5, 10, 5}, {5, 5}, 1},          // no height: one unit a pixel
+        {{3, 4, 3, 4}, {3, 4}, 1},           // a single point
+        {Box{}, {0, 0}, 1},                  // nothing at all
+    };
+    for (const auto& s : shown) {
+        const Viewport v = Viewport::Showing(s.box, 200, 100);
+        EXPECT_EQ(v.centre, s.centre) << s.box.left << " " << s.box.right;
+        EXPECT_NEAR(v.unitsPerPixel, s.unitsPerPixel, 1e-12) << s.box.left << " " << s.box.right;
+    }
+}
+
+TEST(DrawingGeometry, EachKindOfEntityHasTheBoxItCovers) {
+    sim::Drawing drawing;
+    drawing.textStyles.push_back({.name = u"Narrow", .widthFactor = 0.5});
+    // A block with a line from its base point, and a block inside it that its box leaves out.
+    auto line = std::make_shared<sim::EntityData>();
+    line->kind = EntityKind::Line;
+    line->points = {{1, 1, 0}, {3, 2, 0}};
+    auto nested = std::make_shared<sim::EntityData>();
+    nested->kind = EntityKind::Insert;
+    nested->blockName = u"FAR";
+    drawing.blocks.push_back({.name = u"B", .basePoint = {1, 1, 0}, .entities = {line, nested}});
+    auto far = std::make_shared<sim::EntityData>(*line);
+    far->points = {{1000, 1000, 0}, {2000, 2000, 0}};
+    drawing.blocks.push_back({.name = u"FAR", .entities = {far}});
+
+    struct Case {
+        std::string what;
+        EntityKind kind;
+        std::vector<Point3> points{};
+        Box box{};
+        std::u16string text{};
+        sim::EntityData extra{};  // what else the entity has
+    };
+    const auto with = [](auto set) {
+        sim::EntityData e;
+        set(e);
+        return e;
+    };
+    const Case cases[] = {
+        {"line", EntityKind::Line, {{1, 2, 0}, {5, -3, 0}}, {1, -3, 5, 2}},
+        {"point at the origin", EntityKind::Point, {{0, 0, 0}}, {0, 0, 0, 0}},
+        {"point without a position", EntityKind::Point, {}, Box{}},
+        {"circle",
+         EntityKind::Circle,
+         {{10, 10, 0}},
+         {8, 8, 12, 12},
+         {},
+         with([](sim::EntityData& e) { e.radius = 2; })},
+        {"hatch", EntityKind::Hatch, {}, {-1, 0, 4, 5}, {}, with([](sim::EntityData& e) {
+             e.loops = {{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}, {{-1, 5, 0}}};
+         })},
+        // Texts: 0.8 heights a character, times the style's width factor.
+        {"text", EntityKind::Text, {}, {1, 1, 4.2, 3}, u"abcd", with([](sim::EntityData& e) {
+             e.insertion = {1, 1, 0};
+             e.height = 2;
+             e.style = u"narrow";
+         })},
+        {"backward text",
+         EntityKind::Text,
+         {},
+         {-0.6, 1, 1, 2},
+         u"ab",
+         with([](sim::EntityData& e) {
+             e.insertion = {1, 1, 0};
+             e.backward = true;
+         })},
+        // The longer line is wider than the text's own width; two lines of 1.5 heights each.
+        {"multi-line text",
+         EntityKind::MText,
+         {},
+         {0, 7, 4.8, 10},
+         u"{\\fArial|b0;ab}\\Pabcdef",
+         with([](sim::EntityData& e) {
+             e.insertion = {0, 10, 0};
+             e.width = 2;
+         })},
+        // From the base point to (10, 0), twice as wide, turned a quarter to the left.
+        {"block reference", EntityKind::Insert, {}, {9, 0, 10, 4}, {}, with([](sim::EntityData& e) {
+             e.blockName = u"b";
+             e.insertion = {10, 0, 0};
+             e.rotation = std::numbers::pi / 2;
+             e.xScale = 2;
+         })},
+        {"reference to no block",
+         EntityKind::Insert,
+         {},
+         {5, 5, 5, 5},
+         {},
+         with([](sim::EntityData& e) {
+             e.blockName = u"none";
+             e.insertion = {5, 5, 0};
+         })},
+    };
+    Box all;
+    for (const Case& c : cases) {
+        sim::EntityRef e = drawing.AddEntity(drawing.modelSpace, c.kind);
+        const std::u16string handle = e->handle;
+        *e = c.extra;
+        e->kind = c.kind;
+        e->handle = handle;
+        if (!c.points.empty())
+            e->points = c.points;
+        if (!c.text.empty())
+            e->text = c.text;
+        ExpectBox(WorldBox(drawing, *e), c.box, c.what);
+        all.Join(c.box);
+    }
+    ExpectBox(Extents(drawing), all, "extents");
+    ExpectBox(all, {-1, -3, 12, 12}, "extents");
+    drawing.modelSpaceActive = false;
+    ExpectBox(Extents(drawing), Box{}, "empty paper space");
+}
+
+TEST(DrawingGeometry, AMultiLineTextLosesItsFormatCodes) {
+    const struct {
+        std::u16string contents;
+        std::vector<std::u16string> lines;
+    } cases[] = {
+        {u"", {u""}},
+        {u"a\\Pb", {u"a", u"b"}},
+        {u"\\A1;x\\P\\P", {u"x", u"", u""}},
+        {u"{\\H2.5x;\\OBig\\o} {\\C1;red}", {u"Big red"}},
+        {u"\\Lno;semi", {u"semi"}},  // a code with a value runs to its semicolon
+        {u"\\Lx\\Oy\\o", {u"xy"}},   // without one, a switch is two characters
+        {u"50\\% \\\\Pq", {u"50\\% \\", u"q"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MTextLines(c.contents), c.lines) << Narrow(c.contents);
+}
+
+// A drawing seen at two pixels a unit, world (x, y) at pixel (2x, 200 - 2y).
+class Picking : public ::testing::Test {
+  protected:
+    sim::EntityRef Add(EntityKind kind, std::vector<Point3> points) {
+        sim::EntityRef e = drawing.AddEntity(drawing.modelSpace, kind);
+        e->points = std::move(points);
+        return e;
+    }
+    std::vector<sim::EntityRef> InRectangle(PlanePoint from, PlanePoint to) {
+        return Picker(drawing, viewport).InRectangle(from, to);
+    }
+
+    sim::Drawing drawing;
+    const Viewport viewport{{50, 50}, 0.5, 200, 200};
+    // Line: pixels (20, 180) to (80, 180).
+    const sim::EntityRef line = Add(EntityKind::Line, {{10, 10, 0}, {40, 10, 0}});
+    // Circle: centre pixel (140, 60), 20 pixels round.
+    const sim::EntityRef circle = Add(EntityKind::Circle, {{70, 70, 0}});
+    // Text: pixels 20 to 36 across, 90 to 100 down.
+    const sim::EntityRef text = Add(EntityKind::Text, {});
+    // Closed polyline: pixels (120, 180), (180, 180), (180, 140) and back.
+    const sim::EntityRef polyline =
+        Add(EntityKind::LwPolyline, {{60, 10, 0}, {90, 10, 0}, {90, 30, 0}});
+
+    void SetUp() override {
+        circle->radius = 10;
+        text->text = u"ab";
+        text->height = 5;
+        text->insertion = {10, 50, 0};
+        polyline->closed = true;
+    }
+};
+
+TEST_F(Picking, AClickTakesTheNearestEntityWithinTheTolerance) {
+    const sim::EntityFilter onlyTexts = [](const sim::EntityData& e) {
+        return e.kind == EntityKind::Text;
+    };
+    const struct {
+        const char* what;
+        PlanePoint click;
+        sim::EntityRef picked;
+        sim::EntityFilter accepts{};
+    } cases[] = {
+        {"beside the line", {50, 183}, line},
+        {"too far from the line", {50, 187}, nullptr},
+        {"past the line's end", {84, 180}, line},
+        {"on the circle's rim", {160, 60}, circle},
+        {"at the circle's centre", {140, 60}, nullptr},
+        {"inside the text", {28, 95}, text},
+        {"just outside the text", {41, 95}, text},
+        {"on the closing side of the polyline", {150, 160}, polyline},
+        {"the line, not taken", {50, 180}, nullptr, onlyTexts},
+        {"the text, taken", {28, 95}, text, onlyTexts},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Picker(drawing, viewport, c.accepts).Nearest(c.click, 6), c.picked) << c.what;
+
+    // Of two as near, the one drawn later, on top.
+    const sim::EntityRef again = Add(EntityKind::Line, line->points);
+    EXPECT_EQ(Picker(drawing, viewport).Nearest({50, 180}, 6), again);
+}
+
+TEST_F(Picking, AWindowTakesWhatItHoldsACrossingWhatItTouches) {
+    using Taken = std::vector<sim::EntityRef>;
+    const struct {
+        const char* what;
+        PlanePoint from, to;
+        Taken taken;
+    } cases[] = {
+        {"window round the line and the text", {10, 80}, {90, 190}, {line, text}},
+        {"window over parts of both", {30, 80}, {90, 190}, {}},
+        {"window on the text's edges", {20, 90}, {36, 100}, {text}},
+        {"crossing over parts of both", {90, 190}, {30, 80}, {line, text}},
+        {"crossing over part of the line", {90, 190}, {50, 170}, {line}},
+        {"crossing beside the line", {90, 179.7}, {50, 170}, {line}},  // within half a pixel
+        {"crossing clear of the line", {90, 179.4}, {50, 170}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InRectangle(c.from, c.to), c.taken) << c.what;
+    // What the window takes, the filter still chooses among.
+    const sim::EntityFilter onlyLines = [](const sim::EntityData& e) {
+        return e.kind == EntityKind::Line;
+    };
+    EXPECT_EQ(Picker(drawing, viewport, onlyLines).InRectangle({0, 0}, {200, 200}), Taken{line});
+
+    // A rectangle without width or height takes nothing, not even what lies on it.
+    const sim::EntityRef point = Add(EntityKind::Point, {{25, 50, 0}});  // pixel (50, 100)
+    EXPECT_EQ(InRectangle({49, 99}, {51, 101}), Taken{point});
+    EXPECT_EQ(InRectangle({50, 0}, {50, 200}), Taken{});
+    EXPECT_EQ(InRectangle({200, 100}, {0, 100}), Taken{});
+}
+
+}  // namespace
+}  // namespace navisaz::drawing
