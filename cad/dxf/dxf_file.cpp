@@ -77,7 +77,7 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
 
 std::size_t EntityCount(const sim::Drawing& drawing) {
     std::size_t count = drawing.modelSpace.size() + drawing.paperSpace.size();
-    const auto source = std::static_pointer_cast<const FileSource>(drawing.preserved);
+    const auto source = sim::PreservedAs<FileSource>(drawing.preserved);
     if (!source)
         return count;
     for (const FileSource::Item& item : source->entities) {

@@ -416,8 +416,7 @@ class Reader {
         format.finish(reading);
         if (e->handle.empty())
             e->handle = drawing_->NewHandle();
-        e->preserved = std::make_shared<EntitySource>(
-            EntitySource{source_.get(), begin, end, Fingerprint(*e)});
+        e->preserved = std::make_shared<EntitySource>(source_.get(), begin, end, Fingerprint(*e));
         return e;
     }
 

@@ -19,7 +19,10 @@ struct FileSource;
 
 // Where an entity stands in the file it was read from, and the digest of the model read; an
 // entity whose model still has that digest is written back as its tags.
-struct EntitySource {
+struct EntitySource : sim::Preserved {
+    EntitySource(const FileSource* origin, std::size_t begin, std::size_t end,
+                 std::uint64_t fingerprint)
+        : origin(origin), begin(begin), end(end), fingerprint(fingerprint) {}
     const FileSource* origin = nullptr;
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -43,7 +46,7 @@ inline std::string RecordContents(const sim::LinetypeData& linetype) {
     return contents;
 }
 
-struct FileSource {
+struct FileSource : sim::Preserved {
     TagFile file;
     std::string version;
     TextEncoding encoding{false, "ANSI_1252"};

@@ -219,7 +219,7 @@ class Writer {
     }
 
     void AppendEntity(TagWriter& out, const sim::EntityData& e, const std::string& owner) {
-        const auto* origin = static_cast<const EntitySource*>(e.preserved.get());
+        const auto* origin = dynamic_cast<const EntitySource*>(e.preserved.get());
         if (origin != nullptr && origin->origin != source_.get())
             origin = nullptr;
         if (origin != nullptr && Fingerprint(e) == origin->fingerprint) {
@@ -695,7 +695,7 @@ class Writer {
 namespace {
 
 TagWriter Written(const sim::Drawing& drawing) {
-    auto source = std::static_pointer_cast<const FileSource>(drawing.preserved);
+    auto source = sim::PreservedAs<FileSource>(drawing.preserved);
     if (!source) {
         // A drawing that never was a file: written into a new R2018 drawing.
         source = NewDrawingSource();

@@ -466,7 +466,7 @@ std::shared_ptr<const FileSource> NewDrawingSource() {
             text.Add(tag.code, tag.value);
         }
         const std::shared_ptr<sim::Drawing> drawing = ReadDxf(text.Take());
-        return std::static_pointer_cast<const FileSource>(drawing->preserved);
+        return sim::PreservedAs<FileSource>(drawing->preserved);
     }();
     return source;
 }

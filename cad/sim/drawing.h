@@ -20,6 +20,20 @@ enum class EntityKind { Text, MText, Point, Line, LwPolyline, Circle, Hatch, Ins
 
 inline constexpr std::int32_t LineweightByLayer = -1;
 
+// What a file's reader keeps of a drawing or an entity beyond the model, for writing it back.
+// The host only carries it; the reader derives its own kind and checks the kind on the way back.
+class Preserved {
+  public:
+    virtual ~Preserved() = default;
+};
+using PreservedRef = std::shared_ptr<const Preserved>;
+
+// The preserved data as the kind its reader made; nullptr when there is none or another kind.
+template <typename Kind>
+std::shared_ptr<const Kind> PreservedAs(const PreservedRef& preserved) {
+    return std::dynamic_pointer_cast<const Kind>(preserved);
+}
+
 struct EntityData {
     EntityKind kind = EntityKind::Point;
     std::u16string handle{};
@@ -66,7 +80,7 @@ struct EntityData {
     bool operator==(const EntityData&) const = default;
 
     // Whatever a file held for this entity that the host does not model, kept for writing back.
-    std::shared_ptr<const void> preserved{};
+    PreservedRef preserved{};
 };
 using EntityRef = std::shared_ptr<EntityData>;
 
@@ -82,7 +96,6 @@ struct TextStyleData {
     bool italic = false;
     std::int32_t charset = 0;
     std::int32_t pitchAndFamily = 0;
-    std::shared_ptr<const void> preserved{};
 };
 
 struct LayerData {
@@ -90,7 +103,6 @@ struct LayerData {
     std::int32_t color = 7;
     std::int32_t lineweight = -3;  // default
     std::u16string linetype = u"Continuous";
-    std::shared_ptr<const void> preserved{};
 };
 
 struct LinetypeData {
@@ -98,14 +110,12 @@ struct LinetypeData {
     std::u16string description{};
     std::vector<double> pattern{};  // dash lengths: positive drawn, negative gaps, 0 dots
     std::u16string definition{};    // the pattern line as the .lin file wrote it
-    std::shared_ptr<const void> preserved{};
 };
 
 struct BlockDefinition {
     std::u16string name{};
     Point3 basePoint{};
     std::vector<EntityRef> entities{};
-    std::shared_ptr<const void> preserved{};
 };
 
 struct SelectionSetData {
@@ -132,7 +142,7 @@ class Drawing {
     std::vector<SelectionSetData> selectionSets{};
 
     // What the file the drawing came from held beyond the model, for writing it back.
-    std::shared_ptr<const void> preserved{};
+    PreservedRef preserved{};
 
     // A fresh handle, and the seed the next one comes from.
     std::u16string NewHandle();
