@@ -6,6 +6,7 @@
 #include "cad/host_error.h"
 #include "cad/names.h"
 #include "cad/running_hosts.h"
+#include "cad/sim/sim_object_base.h"
 #include "cad/sim/sim_objects.h"
 
 namespace navisaz::sim {
@@ -30,6 +31,66 @@ std::optional<std::vector<Point3>> Boundary(const EntityData& entity) {
     }
     return std::nullopt;
 }
+
+class SimDocuments : public AcadDocuments {
+  public:
+    explicit SimDocuments(std::shared_ptr<SimApplication> host) : host_(std::move(host)) {}
+    std::int32_t Count() override {
+        host_->CheckFree();
+        return static_cast<std::int32_t>(host_->drawings.size());
+    }
+    std::shared_ptr<AcadDocument> Item(const Variant& index) override {
+        host_->CheckFree();
+        if (index.IsString()) {
+            for (const auto& drawing : host_->drawings) {
+                if (SameName(drawing->name, index.ToString())) {
+                    return host_->DocumentObject(drawing);
+                }
+            }
+            throw HostError("Key not found: " + Narrow(index.ToString()));
+        }
+        return host_->DocumentObject(host_->drawings[IndexOf(index, host_->drawings.size())]);
+    }
+
+  private:
+    std::shared_ptr<SimApplication> host_;
+};
+
+class SimPreferencesOutput : public AcadPreferencesOutput {};
+
+class SimPreferencesFiles : public AcadPreferencesFiles {
+  public:
+    explicit SimPreferencesFiles(std::shared_ptr<SimApplication> host) : host_(std::move(host)) {}
+    std::u16string SupportPath() override {
+        host_->CheckFree();
+        std::u16string path;
+        for (const std::u16string& folder : host_->supportFolders) {
+            if (!path.empty())
+                path += u';';
+            path += folder;
+        }
+        return path;
+    }
+
+  private:
+    std::shared_ptr<SimApplication> host_;
+};
+
+class SimPreferences : public AcadPreferences {
+  public:
+    explicit SimPreferences(std::shared_ptr<SimApplication> host) : host_(std::move(host)) {}
+    std::shared_ptr<AcadPreferencesOutput> Output() override {
+        host_->CheckFree();  // the busy test reads this
+        return std::make_shared<SimPreferencesOutput>();
+    }
+    std::shared_ptr<AcadPreferencesFiles> Files() override {
+        host_->CheckFree();
+        return std::make_shared<SimPreferencesFiles>(host_);
+    }
+
+  private:
+    std::shared_ptr<SimApplication> host_;
+};
 
 }  // namespace
 
@@ -214,11 +275,11 @@ std::shared_ptr<AcadDocument> SimApplication::ActiveDocument() {
 // The application object itself answers while the host is in a command; the refusals begin
 // with the preferences' pages and the drawings, which is what the busy test reads.
 std::shared_ptr<AcadDocuments> SimApplication::Documents() {
-    return MakeDocumentsObject(Self());
+    return std::make_shared<SimDocuments>(Self());
 }
 
 std::shared_ptr<AcadPreferences> SimApplication::Preferences() {
-    return MakePreferencesObject(Self());
+    return std::make_shared<SimPreferences>(Self());
 }
 
 bool SimApplication::Visible() {

@@ -16,8 +16,6 @@ std::shared_ptr<AcadDocument> MakeDocumentObject(std::shared_ptr<SimApplication>
                                                  std::shared_ptr<Drawing> drawing);
 std::shared_ptr<AcadEntity> MakeEntityObject(std::shared_ptr<SimApplication> host,
                                              std::shared_ptr<Drawing> drawing, EntityRef entity);
-std::shared_ptr<AcadDocuments> MakeDocumentsObject(std::shared_ptr<SimApplication> host);
-std::shared_ptr<AcadPreferences> MakePreferencesObject(std::shared_ptr<SimApplication> host);
 
 // The documented character-width rule of the host's text extents: every character of a
 // single-line text is 0.8 text heights wide (times the style's width factor), and the text
