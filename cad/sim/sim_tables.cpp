@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "cad/sim/lin_file.h"
 #include "cad/sim/sim_object_base.h"
@@ -11,27 +12,102 @@ namespace navisaz::sim {
 
 namespace {
 
-class SimTextStyle : public AcadTextStyle, SimObject {
+// How each table of the drawing is kept: where its records are, how a name finds one, what the
+// host's messages call a record, which names Add takes and what a new record starts as.
+struct TextStyleTable {
+    using Record = TextStyleData;
+    static constexpr auto Records = &Drawing::textStyles;
+    static constexpr auto Find = &Drawing::FindTextStyle;
+    static constexpr const char* Kind = "Text style";
+    static bool TakesName(const std::u16string& name) { return !name.empty(); }
+    static Record Fresh(const std::u16string& name) { return {.name = name, .fontFile = u"txt"}; }
+};
+
+struct LayerTable {
+    using Record = LayerData;
+    static constexpr auto Records = &Drawing::layers;
+    static constexpr auto Find = &Drawing::FindLayer;
+    static constexpr const char* Kind = "Layer";
+    static bool TakesName(const std::u16string& name) {
+        return !name.empty() && name.find_first_of(u"<>/\\\":;?*|,=`") == std::u16string::npos;
+    }
+    static Record Fresh(const std::u16string& name) { return {.name = name}; }
+};
+
+struct LinetypeTable {
+    using Record = LinetypeData;
+    static constexpr auto Records = &Drawing::linetypes;
+};
+
+// An entry of a table, found again by its name at every call so that it follows the drawing: an
+// entry deleted since is the host's error.
+template <typename Interface, typename Table>
+class SimTableEntry : public Interface, protected SimObject {
   public:
-    SimTextStyle(std::shared_ptr<SimApplication> host, std::shared_ptr<Drawing> drawing,
-                 std::u16string name)
-        : SimObject(std::move(host), std::move(drawing)), name_(std::move(name)) {}
-    std::u16string Name() override { return Style().name; }
-    std::u16string fontFile() override { return Style().fontFile; }
+    using Record = typename Table::Record;
+    SimTableEntry(std::shared_ptr<SimApplication> host, std::shared_ptr<Drawing> drawing,
+                  const Record& record)
+        : SimObject(std::move(host), std::move(drawing)), name_(record.name) {}
+    std::u16string Name() override { return Entry().name; }
+
+  protected:
+    Record& Entry() const {
+        Record* record = (Data().*Table::Find)(name_);
+        if (record == nullptr)
+            throw HostError(std::string(Table::Kind) + " " + Narrow(name_) + " was deleted");
+        return *record;
+    }
+
+  private:
+    std::u16string name_;
+};
+
+// A table's collection: its entries by name (any case) or position, and AddEntry, which hands
+// back the entry of that name, new or existing.
+template <typename Interface, typename Entry, typename Table>
+class SimTable : public Interface, protected SimObject {
+  public:
+    using Record = typename Table::Record;
+    using EntryPtr = decltype(std::declval<Interface&>().Item(std::declval<const Variant&>()));
+    using SimObject::SimObject;
+
+    std::int32_t Count() override { return static_cast<std::int32_t>(Records().size()); }
+    EntryPtr Item(const Variant& index) override { return Wrap(ItemRecord(Records(), index)); }
+
+  protected:
+    std::vector<Record>& Records() const { return Data().*Table::Records; }
+    EntryPtr Wrap(const Record& record) const {
+        return std::make_shared<Entry>(host_, drawing_, record);
+    }
+    EntryPtr AddEntry(const std::u16string& name) {
+        Drawing& drawing = Data();
+        if (!Table::TakesName(name))
+            InvalidArgument("Name");
+        if (const Record* existing = (drawing.*Table::Find)(name))
+            return Wrap(*existing);
+        (drawing.*Table::Records).push_back(Table::Fresh(name));
+        return Wrap((drawing.*Table::Records).back());
+    }
+};
+
+class SimTextStyle : public SimTableEntry<AcadTextStyle, TextStyleTable> {
+  public:
+    using SimTableEntry::SimTableEntry;
+    std::u16string fontFile() override { return Entry().fontFile; }
     void put_fontFile(const std::u16string& file) override {
-        TextStyleData& style = Style();
+        TextStyleData& style = Entry();
         style.fontFile = file;
         style.typeface.clear();
     }
-    std::int32_t TextGenerationFlag() override { return Style().generationFlag; }
+    std::int32_t TextGenerationFlag() override { return Entry().generationFlag; }
     void put_TextGenerationFlag(std::int32_t flag) override {
         if (flag != 0 && flag != 2 && flag != 4 && flag != 6)
             InvalidArgument("TextGenerationFlag");
-        Style().generationFlag = flag;
+        Entry().generationFlag = flag;
     }
     void SetFont(const std::u16string& typeface, bool bold, bool italic, std::int32_t charset,
                  std::int32_t pitchAndFamily) override {
-        TextStyleData& style = Style();
+        TextStyleData& style = Entry();
         if (typeface.empty())
             InvalidArgument("Typeface");
         style.typeface = typeface;
@@ -41,7 +117,7 @@ class SimTextStyle : public AcadTextStyle, SimObject {
         style.charset = charset;
         style.pitchAndFamily = pitchAndFamily;
     }
-    std::u16string Typeface() override { return Style().typeface; }
+    std::u16string Typeface() override { return Entry().typeface; }
     Variant Invoke(std::u16string_view member, CallKind kind,
                    const std::vector<Variant>& args) override {
         if (SameName(member, u"Name"))
@@ -62,38 +138,13 @@ class SimTextStyle : public AcadTextStyle, SimObject {
         }
         return Dispatch::Invoke(member, kind, args);
     }
-
-  private:
-    TextStyleData& Style() const {
-        TextStyleData* style = Data().FindTextStyle(name_);
-        if (style == nullptr)
-            throw HostError("Text style " + Narrow(name_) + " was deleted");
-        return *style;
-    }
-    std::u16string name_;
 };
 
-class SimTextStyles : public AcadTextStyles, SimObject {
+class SimTextStyles : public SimTable<AcadTextStyles, SimTextStyle, TextStyleTable> {
   public:
-    using SimObject::SimObject;
-    std::int32_t Count() override { return static_cast<std::int32_t>(Data().textStyles.size()); }
-    std::shared_ptr<AcadTextStyle> Item(const Variant& index) override {
-        return Wrap(ItemRecord(Data().textStyles, index).name);
-    }
+    using SimTable::SimTable;
     std::shared_ptr<AcadTextStyle> Add(const std::u16string& name) override {
-        Drawing& drawing = Data();
-        if (name.empty())
-            InvalidArgument("Name");
-        if (const TextStyleData* existing = drawing.FindTextStyle(name)) {
-            return Wrap(existing->name);
-        }
-        drawing.textStyles.push_back({.name = name, .fontFile = u"txt"});
-        return Wrap(name);
-    }
-
-  private:
-    std::shared_ptr<AcadTextStyle> Wrap(const std::u16string& name) const {
-        return std::make_shared<SimTextStyle>(host_, drawing_, name);
+        return AddEntry(name);
     }
 };
 
@@ -104,23 +155,20 @@ bool IsLineweightCode(std::int32_t code) {
     return std::find(std::begin(Codes), std::end(Codes), code) != std::end(Codes);
 }
 
-class SimLayer : public AcadLayer, SimObject {
+class SimLayer : public SimTableEntry<AcadLayer, LayerTable> {
   public:
-    SimLayer(std::shared_ptr<SimApplication> host, std::shared_ptr<Drawing> drawing,
-             std::u16string name)
-        : SimObject(std::move(host), std::move(drawing)), name_(std::move(name)) {}
-    std::u16string Name() override { return Layer().name; }
-    std::int32_t color() override { return Layer().color; }
+    using SimTableEntry::SimTableEntry;
+    std::int32_t color() override { return Entry().color; }
     void put_color(std::int32_t color) override {
         if (color < 1 || color > 255)
             InvalidArgument("color: a layer takes 1 to 255");
-        Layer().color = color;
+        Entry().color = color;
     }
-    std::int32_t Lineweight() override { return Layer().lineweight; }
+    std::int32_t Lineweight() override { return Entry().lineweight; }
     void put_Lineweight(std::int32_t lineweight) override {
         if (!IsLineweightCode(lineweight))
             InvalidArgument("Lineweight");
-        Layer().lineweight = lineweight;
+        Entry().lineweight = lineweight;
     }
     Variant Invoke(std::u16string_view member, CallKind kind,
                    const std::vector<Variant>& args) override {
@@ -135,44 +183,19 @@ class SimLayer : public AcadLayer, SimObject {
         }
         return Dispatch::Invoke(member, kind, args);
     }
-
-  private:
-    LayerData& Layer() const {
-        LayerData* layer = Data().FindLayer(name_);
-        if (layer == nullptr)
-            throw HostError("Layer " + Narrow(name_) + " was deleted");
-        return *layer;
-    }
-    std::u16string name_;
 };
 
-class SimLayers : public AcadLayers, SimObject {
+class SimLayers : public SimTable<AcadLayers, SimLayer, LayerTable> {
   public:
-    using SimObject::SimObject;
-    std::int32_t Count() override { return static_cast<std::int32_t>(Data().layers.size()); }
-    std::shared_ptr<AcadLayer> Item(const Variant& index) override {
-        return Wrap(ItemRecord(Data().layers, index).name);
-    }
-    std::shared_ptr<AcadLayer> Add(const std::u16string& name) override {
-        Drawing& drawing = Data();
-        if (name.empty() || name.find_first_of(u"<>/\\\":;?*|,=`") != std::u16string::npos) {
-            InvalidArgument("Name");
-        }
-        if (const LayerData* existing = drawing.FindLayer(name))
-            return Wrap(existing->name);
-        drawing.layers.push_back({.name = name});
-        return Wrap(name);
-    }
-
-  private:
-    std::shared_ptr<AcadLayer> Wrap(const std::u16string& name) const {
-        return std::make_shared<SimLayer>(host_, drawing_, name);
-    }
+    using SimTable::SimTable;
+    std::shared_ptr<AcadLayer> Add(const std::u16string& name) override { return AddEntry(name); }
 };
 
+// A line type as it was when it was asked for: a copy, not a view on the drawing.
 class SimLinetype : public AcadLinetype {
   public:
-    explicit SimLinetype(LinetypeData data) : data_(std::move(data)) {}
+    SimLinetype(std::shared_ptr<SimApplication>, std::shared_ptr<Drawing>, LinetypeData data)
+        : data_(std::move(data)) {}
     std::u16string Name() override { return data_.name; }
     std::u16string Description() override { return data_.description; }
 
@@ -180,13 +203,9 @@ class SimLinetype : public AcadLinetype {
     LinetypeData data_;
 };
 
-class SimLinetypes : public AcadLinetypes, SimObject {
+class SimLinetypes : public SimTable<AcadLinetypes, SimLinetype, LinetypeTable> {
   public:
-    using SimObject::SimObject;
-    std::int32_t Count() override { return static_cast<std::int32_t>(Data().linetypes.size()); }
-    std::shared_ptr<AcadLinetype> Item(const Variant& index) override {
-        return std::make_shared<SimLinetype>(ItemRecord(Data().linetypes, index));
-    }
+    using SimTable::SimTable;
     void Load(const std::u16string& name, const std::u16string& fileName) override {
         Drawing& drawing = Data();
         const auto path = host_->FindSupportFile(fileName);
