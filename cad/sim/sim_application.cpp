@@ -6,6 +6,7 @@
 #include "cad/host_error.h"
 #include "cad/names.h"
 #include "cad/running_hosts.h"
+#include "cad/sim/member_table.h"
 #include "cad/sim/sim_object_base.h"
 #include "cad/sim/sim_objects.h"
 
@@ -298,22 +299,20 @@ std::shared_ptr<AcadDocument> SimApplication::DocumentObject(const std::shared_p
     return MakeDocumentObject(Self(), d);
 }
 
+namespace {
+
+// The members SimApplication answers by name. The window handle travels as a 32-bit integer.
+constexpr Member<SimApplication> ApplicationMembers[] = {
+    {u"ActiveDocument", Read<&SimApplication::ActiveDocument>},
+    {u"Visible", Read<&SimApplication::Visible>, Write<&SimApplication::put_Visible>},
+    {u"HWND", [](SimApplication& host) { return Variant(static_cast<std::int32_t>(host.HWND())); }},
+};
+
+}  // namespace
+
 Variant SimApplication::Invoke(std::u16string_view member, CallKind kind,
                                const std::vector<Variant>& args) {
-    if (SameName(member, u"ActiveDocument")) {
-        return Variant(std::static_pointer_cast<Dispatch>(ActiveDocument()));
-    }
-    if (SameName(member, u"Visible")) {
-        if (kind == CallKind::PropertyPut && !args.empty()) {
-            put_Visible(args[0].ToBool());
-            return {};
-        }
-        return Visible();
-    }
-    if (SameName(member, u"HWND")) {
-        return Variant(static_cast<std::int32_t>(HWND()));
-    }
-    return Dispatch::Invoke(member, kind, args);
+    return InvokeMember<SimApplication>(ApplicationMembers, *this, member, kind, args);
 }
 
 }  // namespace navisaz::sim

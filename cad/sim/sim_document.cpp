@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "cad/sim/member_table.h"
 #include "cad/sim/sim_object_base.h"
 #include "cad/sim/sim_objects.h"
 
@@ -106,51 +107,56 @@ class SimDocument : public AcadDocument, SimObject {
     }
     void Regen(std::int32_t) override { Host(); }
 
-    Variant Invoke(std::u16string_view member, CallKind kind,
-                   const std::vector<Variant>& args) override {
-        const bool put = kind == CallKind::PropertyPut && !args.empty();
-        if (SameName(member, u"Name"))
-            return Name();
-        if (SameName(member, u"ActiveLayer")) {
-            if (put) {
-                put_ActiveLayer(std::dynamic_pointer_cast<AcadLayer>(args[0].ToObject()));
-                return {};
-            }
-            return Variant(std::static_pointer_cast<Dispatch>(ActiveLayer()));
-        }
-        if (SameName(member, u"ActiveTextStyle")) {
-            if (put) {
-                const auto style = std::dynamic_pointer_cast<AcadTextStyle>(args[0].ToObject());
-                if (!style)
-                    InvalidArgument("ActiveTextStyle");
-                Drawing& drawing = Data();
-                const TextStyleData* found = drawing.FindTextStyle(style->Name());
-                if (found == nullptr)
-                    InvalidArgument("ActiveTextStyle: not of this drawing");
-                drawing.SetVariable(u"TEXTSTYLE", Variant(found->name));
-                return {};
-            }
-            return Variant(std::static_pointer_cast<Dispatch>(
-                TextStyles()->Item(Variant(Data().Variable(u"TEXTSTYLE").ToString()))));
-        }
-        if (SameName(member, u"ActiveSpace")) {
-            if (put)
-                put_ActiveSpace(static_cast<SpaceCode>(args[0].ToInt32()));
-            return put ? Variant() : Variant(CodeOf(ActiveSpace()));
-        }
-        if (SameName(member, u"SendCommand") && !args.empty()) {
-            SendCommand(args[0].ToString());
-            return {};
-        }
-        if (SameName(member, u"GetVariable") && !args.empty())
-            return GetVariable(args[0].ToString());
-        if (SameName(member, u"SetVariable") && args.size() >= 2) {
-            SetVariable(args[0].ToString(), args[1]);
-            return {};
-        }
-        return Dispatch::Invoke(member, kind, args);
+    // The text style new texts take: a member of the host's document the program reaches only by
+    // name.
+    std::shared_ptr<AcadTextStyle> ActiveTextStyle() {
+        return TextStyles()->Item(Variant(Data().Variable(u"TEXTSTYLE").ToString()));
     }
+    void put_ActiveTextStyle(const std::shared_ptr<AcadTextStyle>& style) {
+        if (!style)
+            InvalidArgument("ActiveTextStyle");
+        Drawing& drawing = Data();
+        const TextStyleData* found = drawing.FindTextStyle(style->Name());
+        if (found == nullptr)
+            InvalidArgument("ActiveTextStyle: not of this drawing");
+        drawing.SetVariable(u"TEXTSTYLE", Variant(found->name));
+    }
+
+    Variant Invoke(std::u16string_view member, CallKind kind,
+                   const std::vector<Variant>& args) override;
 };
+
+// The members SimDocument answers by name.
+using Arguments = std::vector<Variant>;
+constexpr Member<SimDocument> DocumentMembers[] = {
+    {u"Name", Read<&SimDocument::Name>},
+    {u"ActiveLayer", Read<&SimDocument::ActiveLayer>, Write<&SimDocument::put_ActiveLayer>},
+    {u"ActiveTextStyle", Read<&SimDocument::ActiveTextStyle>,
+     Write<&SimDocument::put_ActiveTextStyle>},
+    {u"ActiveSpace", Read<&SimDocument::ActiveSpace>, Write<&SimDocument::put_ActiveSpace>},
+    {.name = u"SendCommand",
+     .call = [](SimDocument& document, const Arguments& args) -> Variant {
+         document.SendCommand(args[0].ToString());
+         return {};
+     },
+     .arguments = 1},
+    {.name = u"GetVariable",
+     .call = [](SimDocument& document, const Arguments& args) -> Variant {
+         return document.GetVariable(args[0].ToString());
+     },
+     .arguments = 1},
+    {.name = u"SetVariable",
+     .call = [](SimDocument& document, const Arguments& args) -> Variant {
+         document.SetVariable(args[0].ToString(), args[1]);
+         return {};
+     },
+     .arguments = 2},
+};
+
+Variant SimDocument::Invoke(std::u16string_view member, CallKind kind,
+                            const std::vector<Variant>& args) {
+    return InvokeMember<SimDocument>(DocumentMembers, *this, member, kind, args);
+}
 
 }  // namespace
 

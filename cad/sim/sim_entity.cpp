@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/sim/member_table.h"
 #include "cad/sim/sim_object_base.h"
 #include "cad/sim/sim_objects.h"
 
@@ -207,36 +208,7 @@ class SimEntity : public AcadEntity, SimObject {
     }
 
     Variant Invoke(std::u16string_view member, CallKind kind,
-                   const std::vector<Variant>& args) override {
-        const bool put = kind == CallKind::PropertyPut && !args.empty();
-        if (SameName(member, u"ObjectName"))
-            return ObjectName();
-        if (SameName(member, u"Handle"))
-            return Handle();
-        if (SameName(member, u"EntityType"))
-            return CodeOf(EntityType());
-        if (SameName(member, u"TextString")) {
-            if (put)
-                put_TextString(args[0].ToString());
-            return put ? Variant() : Variant(TextString());
-        }
-        if (SameName(member, u"Height")) {
-            if (put)
-                put_Height(args[0].ToDouble());
-            return put ? Variant() : Variant(Height());
-        }
-        if (SameName(member, u"Layer")) {
-            if (put)
-                put_Layer(args[0].ToString());
-            return put ? Variant() : Variant(Layer());
-        }
-        if (SameName(member, u"color")) {
-            if (put)
-                put_color(args[0].ToInt32());
-            return put ? Variant() : Variant(color());
-        }
-        return Dispatch::Invoke(member, kind, args);
-    }
+                   const std::vector<Variant>& args) override;
 
   private:
     EntityData& Get() {
@@ -273,6 +245,22 @@ class SimEntity : public AcadEntity, SimObject {
 
     EntityRef e_;
 };
+
+// The members SimEntity answers by name.
+constexpr Member<SimEntity> EntityMembers[] = {
+    {u"ObjectName", Read<&SimEntity::ObjectName>},
+    {u"Handle", Read<&SimEntity::Handle>},
+    {u"EntityType", Read<&SimEntity::EntityType>},
+    {u"TextString", Read<&SimEntity::TextString>, Write<&SimEntity::put_TextString>},
+    {u"Height", Read<&SimEntity::Height>, Write<&SimEntity::put_Height>},
+    {u"Layer", Read<&SimEntity::Layer>, Write<&SimEntity::put_Layer>},
+    {u"color", Read<&SimEntity::color>, Write<&SimEntity::put_color>},
+};
+
+Variant SimEntity::Invoke(std::u16string_view member, CallKind kind,
+                          const std::vector<Variant>& args) {
+    return InvokeMember<SimEntity>(EntityMembers, *this, member, kind, args);
+}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cad/sim/lin_file.h"
+#include "cad/sim/member_table.h"
 #include "cad/sim/sim_object_base.h"
 
 namespace navisaz::sim {
@@ -119,26 +120,21 @@ class SimTextStyle : public SimTableEntry<AcadTextStyle, TextStyleTable> {
     }
     std::u16string Typeface() override { return Entry().typeface; }
     Variant Invoke(std::u16string_view member, CallKind kind,
-                   const std::vector<Variant>& args) override {
-        if (SameName(member, u"Name"))
-            return Name();
-        if (SameName(member, u"fontFile")) {
-            if (kind == CallKind::PropertyPut && !args.empty()) {
-                put_fontFile(args[0].ToString());
-                return {};
-            }
-            return fontFile();
-        }
-        if (SameName(member, u"TextGenerationFlag")) {
-            if (kind == CallKind::PropertyPut && !args.empty()) {
-                put_TextGenerationFlag(args[0].ToInt32());
-                return {};
-            }
-            return TextGenerationFlag();
-        }
-        return Dispatch::Invoke(member, kind, args);
-    }
+                   const std::vector<Variant>& args) override;
 };
+
+// The members SimTextStyle answers by name.
+constexpr Member<SimTextStyle> TextStyleMembers[] = {
+    {u"Name", Read<&SimTextStyle::Name>},
+    {u"fontFile", Read<&SimTextStyle::fontFile>, Write<&SimTextStyle::put_fontFile>},
+    {u"TextGenerationFlag", Read<&SimTextStyle::TextGenerationFlag>,
+     Write<&SimTextStyle::put_TextGenerationFlag>},
+};
+
+Variant SimTextStyle::Invoke(std::u16string_view member, CallKind kind,
+                             const std::vector<Variant>& args) {
+    return InvokeMember<SimTextStyle>(TextStyleMembers, *this, member, kind, args);
+}
 
 class SimTextStyles : public SimTable<AcadTextStyles, SimTextStyle, TextStyleTable> {
   public:
@@ -171,19 +167,19 @@ class SimLayer : public SimTableEntry<AcadLayer, LayerTable> {
         Entry().lineweight = lineweight;
     }
     Variant Invoke(std::u16string_view member, CallKind kind,
-                   const std::vector<Variant>& args) override {
-        if (SameName(member, u"Name"))
-            return Name();
-        if (SameName(member, u"color")) {
-            if (kind == CallKind::PropertyPut && !args.empty()) {
-                put_color(args[0].ToInt32());
-                return {};
-            }
-            return color();
-        }
-        return Dispatch::Invoke(member, kind, args);
-    }
+                   const std::vector<Variant>& args) override;
 };
+
+// The members SimLayer answers by name.
+constexpr Member<SimLayer> LayerMembers[] = {
+    {u"Name", Read<&SimLayer::Name>},
+    {u"color", Read<&SimLayer::color>, Write<&SimLayer::put_color>},
+};
+
+Variant SimLayer::Invoke(std::u16string_view member, CallKind kind,
+                         const std::vector<Variant>& args) {
+    return InvokeMember<SimLayer>(LayerMembers, *this, member, kind, args);
+}
 
 class SimLayers : public SimTable<AcadLayers, SimLayer, LayerTable> {
   public:
