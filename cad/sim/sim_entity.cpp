@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "cad/sim/member_table.h"
 #include "cad/sim/sim_object_base.h"
@@ -14,6 +15,15 @@ namespace {
 [[noreturn]] void Unsupported(const EntityData& entity, const char* member) {
     throw HostError("Object doesn't support this property or method: " +
                     Narrow(AutomationObjectName(entity.kind)) + "." + member);
+}
+
+// The table's own spelling of a name an entity takes; a name the table lacks is the host's error.
+template <typename Record>
+const std::u16string& KnownName(const Record* found, const char* table,
+                                const std::u16string& name) {
+    if (found == nullptr)
+        throw HostError(std::string("Key not found: ") + table + " " + Narrow(name));
+    return found->name;
 }
 
 class SimEntity : public AcadEntity, SimObject {
@@ -64,18 +74,9 @@ class SimEntity : public AcadEntity, SimObject {
     std::u16string StyleName() override { return Text("StyleName").style; }
     void put_StyleName(const std::u16string& style) override {
         EntityData& e = Text("StyleName");
-        const TextStyleData* found = Data().FindTextStyle(style);
-        if (found == nullptr) {
-            throw HostError("Key not found: text style " + Narrow(style));
-        }
-        e.style = found->name;
+        e.style = KnownName(Data().FindTextStyle(style), "text style", style);
     }
-    double Width() override {
-        EntityData& e = Get();
-        if (e.kind != EntityKind::MText)
-            Unsupported(e, "Width");
-        return e.width;
-    }
+    double Width() override { return Of({EntityKind::MText}, "Width").width; }
     Variant Coordinates() override {
         EntityData& e = Get();
         std::vector<double> values;
@@ -109,18 +110,12 @@ class SimEntity : public AcadEntity, SimObject {
     std::u16string Layer() override { return Get().layer; }
     void put_Layer(const std::u16string& layer) override {
         EntityData& e = Get();
-        const LayerData* found = Data().FindLayer(layer);
-        if (found == nullptr)
-            throw HostError("Key not found: layer " + Narrow(layer));
-        e.layer = found->name;
+        e.layer = KnownName(Data().FindLayer(layer), "layer", layer);
     }
     std::u16string Linetype() override { return Get().linetype; }
     void put_Linetype(const std::u16string& linetype) override {
         EntityData& e = Get();
-        const LinetypeData* found = Data().FindLinetype(linetype);
-        if (found == nullptr)
-            throw HostError("Key not found: line type " + Narrow(linetype));
-        e.linetype = found->name;
+        e.linetype = KnownName(Data().FindLinetype(linetype), "line type", linetype);
     }
     double LinetypeScale() override { return Get().linetypeScale; }
     void put_LinetypeScale(double scale) override {
@@ -218,30 +213,19 @@ class SimEntity : public AcadEntity, SimObject {
         }
         return *e_;
     }
+    // The entity, when its kind has the member.
+    EntityData& Of(std::initializer_list<EntityKind> kinds, const char* member) {
+        EntityData& e = Get();
+        if (std::find(kinds.begin(), kinds.end(), e.kind) == kinds.end())
+            Unsupported(e, member);
+        return e;
+    }
     EntityData& Text(const char* member) {
-        EntityData& e = Get();
-        if (e.kind != EntityKind::Text && e.kind != EntityKind::MText)
-            Unsupported(e, member);
-        return e;
+        return Of({EntityKind::Text, EntityKind::MText}, member);
     }
-    EntityData& SingleLine(const char* member) {
-        EntityData& e = Get();
-        if (e.kind != EntityKind::Text)
-            Unsupported(e, member);
-        return e;
-    }
-    EntityData& Hatch(const char* member) {
-        EntityData& e = Get();
-        if (e.kind != EntityKind::Hatch)
-            Unsupported(e, member);
-        return e;
-    }
-    EntityData& Insert(const char* member) {
-        EntityData& e = Get();
-        if (e.kind != EntityKind::Insert)
-            Unsupported(e, member);
-        return e;
-    }
+    EntityData& SingleLine(const char* member) { return Of({EntityKind::Text}, member); }
+    EntityData& Hatch(const char* member) { return Of({EntityKind::Hatch}, member); }
+    EntityData& Insert(const char* member) { return Of({EntityKind::Insert}, member); }
 
     EntityRef e_;
 };
