@@ -1,7 +1,9 @@
 #pragma once
 
-// The automation objects of the substitute host, each a view on the drawing data it belongs to.
-// Every call first checks that the host is free to take it.
+// The way in to the automation objects of the substitute host, each a view on the drawing data it
+// belongs to. Every call first checks that the host is free to take it. The objects themselves
+// live in files by kind: sim_document, sim_space, sim_entity, sim_tables, sim_selection and
+// sim_utility.
 
 #include <memory>
 
