@@ -6,6 +6,8 @@
 #include "cad/host_error.h"
 #include "cad/names.h"
 #include "cad/running_hosts.h"
+#include "cad/sim/member_table.h"
+#include "cad/sim/sim_object_base.h"
 #include "cad/sim/sim_objects.h"
 
 namespace navisaz::sim {
@@ -30,6 +32,66 @@ std::optional<std::vector<Point3>> Boundary(const EntityData& entity) {
     }
     return std::nullopt;
 }
+
+class SimDocuments : public AcadDocuments {
+  public:
+    explicit SimDocuments(std::shared_ptr<SimApplication> host) : host_(std::move(host)) {}
+    std::int32_t Count() override {
+        host_->CheckFree();
+        return static_cast<std::int32_t>(host_->drawings.size());
+    }
+    std::shared_ptr<AcadDocument> Item(const Variant& index) override {
+        host_->CheckFree();
+        if (index.IsString()) {
+            for (const auto& drawing : host_->drawings) {
+                if (SameName(drawing->name, index.ToString())) {
+                    return host_->DocumentObject(drawing);
+                }
+            }
+            throw HostError("Key not found: " + Narrow(index.ToString()));
+        }
+        return host_->DocumentObject(host_->drawings[IndexOf(index, host_->drawings.size())]);
+    }
+
+  private:
+    std::shared_ptr<SimApplication> host_;
+};
+
+class SimPreferencesOutput : public AcadPreferencesOutput {};
+
+class SimPreferencesFiles : public AcadPreferencesFiles {
+  public:
+    explicit SimPreferencesFiles(std::shared_ptr<SimApplication> host) : host_(std::move(host)) {}
+    std::u16string SupportPath() override {
+        host_->CheckFree();
+        std::u16string path;
+        for (const std::u16string& folder : host_->supportFolders) {
+            if (!path.empty())
+                path += u';';
+            path += folder;
+        }
+        return path;
+    }
+
+  private:
+    std::shared_ptr<SimApplication> host_;
+};
+
+class SimPreferences : public AcadPreferences {
+  public:
+    explicit SimPreferences(std::shared_ptr<SimApplication> host) : host_(std::move(host)) {}
+    std::shared_ptr<AcadPreferencesOutput> Output() override {
+        host_->CheckFree();  // the busy test reads this
+        return std::make_shared<SimPreferencesOutput>();
+    }
+    std::shared_ptr<AcadPreferencesFiles> Files() override {
+        host_->CheckFree();
+        return std::make_shared<SimPreferencesFiles>(host_);
+    }
+
+  private:
+    std::shared_ptr<SimApplication> host_;
+};
 
 }  // namespace
 
@@ -214,11 +276,11 @@ std::shared_ptr<AcadDocument> SimApplication::ActiveDocument() {
 // The application object itself answers while the host is in a command; the refusals begin
 // with the preferences' pages and the drawings, which is what the busy test reads.
 std::shared_ptr<AcadDocuments> SimApplication::Documents() {
-    return MakeDocumentsObject(Self());
+    return std::make_shared<SimDocuments>(Self());
 }
 
 std::shared_ptr<AcadPreferences> SimApplication::Preferences() {
-    return MakePreferencesObject(Self());
+    return std::make_shared<SimPreferences>(Self());
 }
 
 bool SimApplication::Visible() {
@@ -237,22 +299,20 @@ std::shared_ptr<AcadDocument> SimApplication::DocumentObject(const std::shared_p
     return MakeDocumentObject(Self(), d);
 }
 
+namespace {
+
+// The members SimApplication answers by name. The window handle travels as a 32-bit integer.
+constexpr Member<SimApplication> ApplicationMembers[] = {
+    {u"ActiveDocument", Read<&SimApplication::ActiveDocument>},
+    {u"Visible", Read<&SimApplication::Visible>, Write<&SimApplication::put_Visible>},
+    {u"HWND", [](SimApplication& host) { return Variant(static_cast<std::int32_t>(host.HWND())); }},
+};
+
+}  // namespace
+
 Variant SimApplication::Invoke(std::u16string_view member, CallKind kind,
                                const std::vector<Variant>& args) {
-    if (SameName(member, u"ActiveDocument")) {
-        return Variant(std::static_pointer_cast<Dispatch>(ActiveDocument()));
-    }
-    if (SameName(member, u"Visible")) {
-        if (kind == CallKind::PropertyPut && !args.empty()) {
-            put_Visible(args[0].ToBool());
-            return {};
-        }
-        return Visible();
-    }
-    if (SameName(member, u"HWND")) {
-        return Variant(static_cast<std::int32_t>(HWND()));
-    }
-    return Dispatch::Invoke(member, kind, args);
+    return InvokeMember<SimApplication>(ApplicationMembers, *this, member, kind, args);
 }
 
 }  // namespace navisaz::sim

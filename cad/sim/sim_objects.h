@@ -1,7 +1,9 @@
 #pragma once
 
-// The automation objects of the substitute host, each a view on the drawing data it belongs to.
-// Every call first checks that the host is free to take it.
+// The way in to the automation objects of the substitute host, each a view on the drawing data it
+// belongs to. Every call first checks that the host is free to take it. The objects themselves
+// live in files by kind: sim_document, sim_space, sim_entity, sim_tables, sim_selection and
+// sim_utility.
 
 #include <memory>
 
@@ -16,8 +18,6 @@ std::shared_ptr<AcadDocument> MakeDocumentObject(std::shared_ptr<SimApplication>
                                                  std::shared_ptr<Drawing> drawing);
 std::shared_ptr<AcadEntity> MakeEntityObject(std::shared_ptr<SimApplication> host,
                                              std::shared_ptr<Drawing> drawing, EntityRef entity);
-std::shared_ptr<AcadDocuments> MakeDocumentsObject(std::shared_ptr<SimApplication> host);
-std::shared_ptr<AcadPreferences> MakePreferencesObject(std::shared_ptr<SimApplication> host);
 
 // The documented character-width rule of the host's text extents: every character of a
 // single-line text is 0.8 text heights wide (times the style's width factor), and the text

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
 
 #include "cad/names.h"
 #include "cad/sim/lin_file.h"
@@ -283,6 +284,59 @@ TEST_F(SimHost, LateBindingByNameInAnyCase) {
                               {Variant(std::static_pointer_cast<Dispatch>(layer))});
     EXPECT_EQ(drawing().Variable(u"CLAYER").ToString(), u"ROADS");
     EXPECT_THROW(host->Invoke(u"NoSuchMember", CallKind::Method, {}), HostError);
+}
+
+// What each object answers by name, row by row and in order: properties read and write, a
+// put without a value reads, a read-only property answers its value to a put and keeps it, a
+// method wants its arguments, and a member not in the object's list is not known at all.
+TEST_F(SimHost, LateBoundMembersAnswerAsTheirListsSay) {
+    const EntityPtr text = document->ModelSpace()->AddText(u"abc", tacad::MakePoint(0, 0, 0), 2);
+    const auto layer = document->Layers()->Item(Variant(u"0"));
+    const auto style = document->TextStyles()->Item(Variant(u"Standard"));
+    enum Target { Host, Document, Entity, Layer, Style };
+    const std::shared_ptr<Dispatch> targets[] = {host, document, text, layer, style};
+    constexpr auto Get = CallKind::PropertyGet;
+    constexpr auto Put = CallKind::PropertyPut;
+    constexpr auto Call = CallKind::Method;
+    const std::optional<Variant> Unknown;
+    struct Row {
+        Target target;
+        const char16_t* member;
+        CallKind kind;
+        std::vector<Variant> args;
+        std::optional<Variant> answer;  // none: the call fails
+    };
+    const Row rows[] = {
+        {Host, u"hwnd", Get, {}, Variant(std::int32_t{4242})},
+        {Host, u"Visible", Put, {Variant(true)}, Variant()},
+        {Host, u"VISIBLE", Get, {}, Variant(true)},
+        {Document, u"GetVariable", Call, {Variant(u"clayer")}, Variant(u"0")},
+        {Document, u"GetVariable", Call, {}, Unknown},
+        {Document, u"SetVariable", Call, {Variant(u"CLAYER")}, Unknown},
+        {Document, u"activespace", Get, {}, Variant(std::int32_t{1})},
+        {Document, u"ModelSpace", Get, {}, Unknown},
+        {Entity, u"Height", Put, {Variant(5.0)}, Variant()},
+        {Entity, u"height", Get, {}, Variant(5.0)},
+        {Entity, u"EntityType", Put, {Variant(std::int32_t{7})}, Variant(std::int32_t{32})},
+        {Entity, u"Rotation", Get, {}, Unknown},
+        {Layer, u"color", Put, {}, Variant(std::int32_t{7})},
+        {Layer, u"Lineweight", Get, {}, Unknown},
+        {Style, u"fontFile", Put, {Variant(u"naskhd.shx")}, Variant()},
+        {Style, u"FONTFILE", Get, {}, Variant(u"naskhd.shx")},
+        {Style, u"Name", Put, {Variant(u"OTHER")}, Variant(u"Standard")},
+        {Style, u"NoSuchMember", Call, {}, Unknown},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Narrow(row.member));
+        Dispatch& target = *targets[row.target];
+        if (row.answer) {
+            EXPECT_EQ(target.Invoke(row.member, row.kind, row.args), *row.answer);
+        } else {
+            EXPECT_THROW(target.Invoke(row.member, row.kind, row.args), HostError);
+        }
+    }
+    EXPECT_EQ(text->EntityType(), EntityTypeCode::Text);
+    EXPECT_EQ(style->Name(), u"Standard");
 }
 
 TEST_F(SimHost, TablesHandBackExistingEntries) {

@@ -1,0 +1,102 @@
+#pragma once
+
+// Late binding for the substitute host's objects: each object type lists the members it answers
+// by name in one table, and its Invoke looks the name up there (in any case).
+//
+// A property answers its value to a get, and to a put without a value; a put with a value writes
+// it when the property can be written. A read-only property answers its value to a put too. A
+// method runs with at least its number of arguments; with fewer, the name is not known, as it is
+// when no row has it.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "cad/automation.h"
+#include "cad/names.h"
+
+namespace navisaz::sim {
+
+template <typename Object>
+struct Member {
+    std::u16string_view name;
+    Variant (*get)(Object&) = nullptr;
+    void (*put)(Object&, const Variant&) = nullptr;
+    Variant (*call)(Object&, const std::vector<Variant>&) = nullptr;
+    std::size_t arguments = 0;  // the fewest a method takes
+};
+
+template <typename Object>
+Variant InvokeMember(std::span<const Member<Object>> members, Object& object,
+                     std::u16string_view name, CallKind kind, const std::vector<Variant>& args) {
+    for (const Member<Object>& member : members) {
+        if (!SameName(member.name, name))
+            continue;
+        if (member.call != nullptr) {
+            if (args.size() < member.arguments)
+                break;
+            return member.call(object, args);
+        }
+        if (member.put != nullptr && kind == CallKind::PropertyPut && !args.empty()) {
+            member.put(object, args[0]);
+            return {};
+        }
+        return member.get(object);
+    }
+    return object.Dispatch::Invoke(name, kind, args);
+}
+
+// How a property's value crosses into a Variant and back: enumerations as their codes, objects
+// as the automation objects they are.
+template <typename T>
+Variant ToVariant(T value) {
+    if constexpr (std::is_enum_v<T>) {
+        return Variant(CodeOf(value));
+    } else if constexpr (requires { std::static_pointer_cast<Dispatch>(value); }) {
+        return Variant(std::static_pointer_cast<Dispatch>(std::move(value)));
+    } else {
+        return Variant(std::move(value));
+    }
+}
+
+template <typename T>
+T FromVariant(const Variant& value) {
+    if constexpr (std::is_same_v<T, std::u16string>) {
+        return value.ToString();
+    } else if constexpr (std::is_same_v<T, double>) {
+        return value.ToDouble();
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        return value.ToInt32();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return value.ToBool();
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<T>(value.ToInt32());
+    } else {
+        return std::dynamic_pointer_cast<typename T::element_type>(value.ToObject());
+    }
+}
+
+template <typename Setter>
+struct SetterValue;
+template <typename Class, typename Value>
+struct SetterValue<void (Class::*)(Value)> {
+    using Type = std::remove_cvref_t<Value>;
+};
+
+// A row's reader and writer, made from the object's own getter and put_ setter.
+template <auto Getter, typename Object>
+Variant Read(Object& object) {
+    return ToVariant((object.*Getter)());
+}
+
+template <auto Setter, typename Object>
+void Write(Object& object, const Variant& value) {
+    (object.*Setter)(FromVariant<typename SetterValue<decltype(Setter)>::Type>(value));
+}
+
+}  // namespace navisaz::sim

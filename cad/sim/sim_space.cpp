@@ -1,0 +1,169 @@
+// Model space and paper space (the blocks a document draws into) and the layouts that show them.
+
+#include "cad/sim/sim_object_base.h"
+#include "cad/sim/sim_objects.h"
+
+namespace navisaz::sim {
+
+namespace {
+
+class SimLayout : public AcadLayout {
+  public:
+    explicit SimLayout(std::u16string name) : name_(std::move(name)) {}
+    std::u16string Name() override { return name_; }
+
+  private:
+    std::u16string name_;
+};
+
+class SimLayouts : public AcadLayouts, SimObject {
+  public:
+    using SimObject::SimObject;
+    std::int32_t Count() override {
+        Host();
+        return 2;
+    }
+    std::shared_ptr<AcadLayout> Item(const Variant& index) override {
+        Host();
+        return MakeLayoutObject(IndexOf(index, 2) == 0);
+    }
+};
+
+class SimBlock : public AcadBlock, SimObject {
+  public:
+    SimBlock(std::shared_ptr<SimApplication> host, std::shared_ptr<Drawing> drawing, bool model)
+        : SimObject(std::move(host), std::move(drawing)), model_(model) {}
+
+    std::u16string Name() override {
+        Host();
+        return model_ ? u"*Model_Space" : u"*Paper_Space";
+    }
+    std::int32_t Count() override { return static_cast<std::int32_t>(Space().size()); }
+    EntityPtr Item(const Variant& index) override {
+        auto& space = Space();
+        return Wrap(space[IndexOf(index, space.size())]);
+    }
+    EntityPtr AddText(const std::u16string& text, const Variant& insertionPoint,
+                      double height) override {
+        const Point3 at = PointFromVariant(insertionPoint);
+        if (!(height > 0))
+            InvalidArgument("Height: must be positive");
+        EntityRef e = Data().AddEntity(Space(), EntityKind::Text);
+        e->text = text;
+        e->insertion = at;
+        e->height = height;
+        return Wrap(e);
+    }
+    EntityPtr AddMText(const Variant& insertionPoint, double width,
+                       const std::u16string& text) override {
+        const Point3 at = PointFromVariant(insertionPoint);
+        if (width < 0)
+            InvalidArgument("Width");
+        EntityRef e = Data().AddEntity(Space(), EntityKind::MText);
+        e->text = text;
+        e->insertion = at;
+        e->width = width;
+        const Variant size = Data().Variable(u"TEXTSIZE");
+        e->height = size.IsEmpty() ? 2.5 : size.ToDouble();
+        return Wrap(e);
+    }
+    EntityPtr AddLeader(const Variant& points, const Variant& annotation,
+                        LeaderType leaderType) override {
+        const std::vector<double> values = DoublesFromVariant(points);
+        if (values.size() < 6 || values.size() % 3 != 0)
+            InvalidArgument("PointsArray");
+        if (!annotation.IsNull() && !annotation.IsEmpty() && !annotation.IsObject()) {
+            InvalidArgument("Annotation");
+        }
+        if (CodeOf(leaderType) < CodeOf(LeaderType::LineNoArrow) ||
+            CodeOf(leaderType) > CodeOf(LeaderType::SplineWithArrow))
+            InvalidArgument("Type");
+        EntityRef e = Data().AddEntity(Space(), EntityKind::Leader);
+        for (std::size_t i = 0; i < values.size(); i += 3) {
+            e->points.push_back({values[i], values[i + 1], values[i + 2]});
+        }
+        e->alignment = CodeOf(leaderType);  // kept as the leader's type
+        return Wrap(e);
+    }
+    EntityPtr InsertBlock(const Variant& insertionPoint, const std::u16string& name, double xScale,
+                          double yScale, double zScale, double rotation, const Variant&) override {
+        const Point3 at = PointFromVariant(insertionPoint);
+        if (xScale == 0 || yScale == 0 || zScale == 0)
+            InvalidArgument("scale");
+        Drawing& drawing = Data();
+        std::u16string blockName = name;
+        const bool isFile = name.find_first_of(u"\\/") != std::u16string::npos ||
+                            FoldCase(name).ends_with(u".DWG") || FoldCase(name).ends_with(u".DXF");
+        if (isFile) {
+            blockName = DefineBlockFromFile(drawing, name);
+        } else if (drawing.FindBlock(name) == nullptr) {
+            throw HostError("Invalid input: no block named " + Narrow(name));
+        }
+        EntityRef e = drawing.AddEntity(Space(), EntityKind::Insert);
+        e->blockName = drawing.FindBlock(blockName)->name;
+        e->insertion = at;
+        e->xScale = xScale;
+        e->yScale = yScale;
+        e->zScale = zScale;
+        e->rotation = rotation;
+        return Wrap(e);
+    }
+    std::shared_ptr<AcadLayout> Layout() override {
+        Host();
+        return MakeLayoutObject(model_);
+    }
+
+  private:
+    std::vector<EntityRef>& Space() const { return model_ ? Data().modelSpace : Data().paperSpace; }
+    EntityPtr Wrap(EntityRef e) const { return MakeEntityObject(host_, drawing_, std::move(e)); }
+
+    // Reads a drawing file and (re)defines the block named after it from its model space.
+    std::u16string DefineBlockFromFile(Drawing& drawing, const std::u16string& path) {
+        if (!host_->drawingFileReader) {
+            throw HostError("Cannot read drawing files: " + Narrow(path));
+        }
+        const std::shared_ptr<Drawing> source = host_->drawingFileReader(path);
+        std::u16string stem = path.substr(path.find_last_of(u"\\/") + 1);
+        stem = stem.substr(0, stem.find_last_of(u'.'));
+        BlockDefinition* block = drawing.FindBlock(stem);
+        if (block == nullptr) {
+            drawing.blocks.push_back({.name = stem});
+            block = &drawing.blocks.back();
+        }
+        block->entities.clear();
+        const Variant base = source->Variable(u"INSBASE");
+        block->basePoint = base.IsArray() ? PointFromVariant(base) : Point3{};
+        for (const EntityRef& entity : source->modelSpace) {
+            auto copy = std::make_shared<EntityData>(*entity);
+            copy->handle = drawing.NewHandle();
+            block->entities.push_back(std::move(copy));
+        }
+        // The blocks the file's own inserts need come along.
+        for (const BlockDefinition& nested : source->blocks) {
+            if (drawing.FindBlock(nested.name) == nullptr && !nested.name.starts_with(u"*")) {
+                drawing.blocks.push_back(nested);
+            }
+        }
+        return stem;
+    }
+
+    bool model_;
+};
+
+}  // namespace
+
+std::shared_ptr<AcadBlock> MakeSpaceObject(std::shared_ptr<SimApplication> host,
+                                           std::shared_ptr<Drawing> drawing, bool model) {
+    return std::make_shared<SimBlock>(std::move(host), std::move(drawing), model);
+}
+
+std::shared_ptr<AcadLayout> MakeLayoutObject(bool model) {
+    return std::make_shared<SimLayout>(model ? u"Model" : u"Layout1");
+}
+
+std::shared_ptr<AcadLayouts> MakeLayoutsObject(std::shared_ptr<SimApplication> host,
+                                               std::shared_ptr<Drawing> drawing) {
+    return std::make_shared<SimLayouts>(std::move(host), std::move(drawing));
+}
+
+}  // namespace navisaz::sim
