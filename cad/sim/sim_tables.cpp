@@ -18,7 +18,7 @@ namespace {
 struct TextStyleTable {
     using Record = TextStyleData;
     static constexpr auto Records = &Drawing::textStyles;
-    static constexpr auto Find = &Drawing::FindTextStyle;
+    static constexpr Record* (Drawing::*Find)(const std::u16string&) = &Drawing::FindTextStyle;
     static constexpr const char* Kind = "Text style";
     static bool TakesName(const std::u16string& name) { return !name.empty(); }
     static Record Fresh(const std::u16string& name) { return {.name = name, .fontFile = u"txt"}; }
@@ -27,7 +27,7 @@ struct TextStyleTable {
 struct LayerTable {
     using Record = LayerData;
     static constexpr auto Records = &Drawing::layers;
-    static constexpr auto Find = &Drawing::FindLayer;
+    static constexpr Record* (Drawing::*Find)(const std::u16string&) = &Drawing::FindLayer;
     static constexpr const char* Kind = "Layer";
     static bool TakesName(const std::u16string& name) {
         return !name.empty() && name.find_first_of(u"<>/\\\":;?*|,=`") == std::u16string::npos;
