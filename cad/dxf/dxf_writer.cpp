@@ -642,15 +642,19 @@ class Writer {
                     header(records, "BLOCK_RECORD", TableHandle("BLOCK_RECORD"),
                            "AcDbBlockTableRecord", block.name, record);
                 }
-                out.Add(0, "BLOCK");
-                out.Add(5, NewHandle());
-                if (subclasses_) {
-                    out.Add(330, record);
-                    out.Add(100, "AcDbEntity");
-                }
-                out.Add(8, "0");
-                if (subclasses_)
-                    out.Add(100, "AcDbBlockBegin");
+                // The BLOCK and ENDBLK records around the definition's entities.
+                const auto marker = [&](const char* type, const char* subclass) {
+                    out.Add(group::Marker, type);
+                    out.Add(group::Handle, NewHandle());
+                    if (subclasses_) {
+                        out.Add(group::Owner, record);
+                        out.Add(group::Subclass, "AcDbEntity");
+                    }
+                    out.Add(group::Layer, "0");
+                    if (subclasses_)
+                        out.Add(group::Subclass, subclass);
+                };
+                marker("BLOCK", "AcDbBlockBegin");
                 out.Add(2, Encoded(block.name));
                 out.Add(70, "0");
                 out.Add(10, Real(block.basePoint.x));
@@ -664,15 +668,7 @@ class Writer {
                     copy.handle.clear();
                     AppendEntity(out, copy, record);
                 }
-                out.Add(0, "ENDBLK");
-                out.Add(5, NewHandle());
-                if (subclasses_) {
-                    out.Add(330, record);
-                    out.Add(100, "AcDbEntity");
-                }
-                out.Add(8, "0");
-                if (subclasses_)
-                    out.Add(100, "AcDbBlockEnd");
+                marker("ENDBLK", "AcDbBlockEnd");
             }
             edits.inserts[source_->blocksEnd] += out.Take();
             if (const auto end = source_->tableEnd.find("BLOCK_RECORD");
