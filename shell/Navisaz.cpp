@@ -61,6 +61,7 @@ void TForm1::OpenEditWindow() {
     // A new window every time; an earlier one stays as it was.
     const QString name = QString("TFarsiCad%1").arg(++editWindows_);
     auto* window = new TFarsiCad(platform_, hosts_, name, this);
+    window->afterCommand = frame_->afterCommand;
     if (!window->Open())
         window->deleteLater();  // no host: the adapter has said why
 }

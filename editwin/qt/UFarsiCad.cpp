@@ -40,6 +40,8 @@ bool TFarsiCad::Open() {
 void TFarsiCad::Run(void (FarsiCad::*action)()) {
     RunGuarded(platform_, [&] { (logic_.get()->*action)(); });
     ShowCaptions();
+    if (afterCommand)
+        afterCommand();
 }
 
 void TFarsiCad::ShowCaptions() {

@@ -4,6 +4,7 @@
 // over FarsiCad.
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "editwin/farsi_cad.h"
@@ -26,6 +27,9 @@ class TFarsiCad : public QWidget, public SurfaceControls {
     bool Open();
     FarsiCad& logic() { return *logic_; }
     Ui::TFarsiCad& ui() const { return *ui_; }
+    // Called after every action, as the command surface does: the host's window shows what
+    // changed.
+    std::function<void()> afterCommand;
 
     // SurfaceControls: the memo is the only control here.
     std::u16string Text(Control control) override;

@@ -32,6 +32,7 @@
 #include "cad/running_hosts.h"
 #include "catalogue/qt/UStandard.h"
 #include "commands/qt/UFFarsi.h"
+#include "editwin/qt/UFarsiCad.h"
 #include "engine/codepage.h"
 #include "engine/naskh_encoder.h"
 #include "engine/typed_text.h"
@@ -39,6 +40,7 @@
 #include "shell/program_windows.h"
 #include "ui_Navisaz.h"
 #include "ui_UFFarsi.h"
+#include "ui_UFarsiCad.h"
 #include "ui_UStandard.h"
 
 namespace navisaz {
@@ -433,6 +435,49 @@ TEST_F(UserPath, CopyWithIncrementCountsUpUntilEsc) {
         EXPECT_NEAR(copy["insert"][1].toDouble(), at.y, 1e-6);
         EXPECT_EQ(copy["height"].toDouble(), 4.0);
     }
+}
+
+// The text edit window, opened from the surface: the text P12 picked for editing comes into its
+// memo, the memo's new text typed over it goes back into the drawing with Confirm, and the
+// captions follow the window's state.
+TEST_F(UserPath, TheEditWindowEditsAPickedTextInPlace) {
+    Click(surface().Button18);
+    TFarsiCad* editor = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        // Shown inside the host's window, as the tool windows are.
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (auto* found = qobject_cast<TFarsiCad*>(widget))
+                editor = found;
+        }
+        return editor != nullptr && editor->isVisible();
+    }));
+    Ui::TFarsiCad& ui = editor->ui();
+    EXPECT_EQ(ui.Button2->text(), QString::fromUtf16(EditCaption));
+    user->Answer([&] {
+        Click(view(), OnScreen(62, 61));  // on the text P12
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(ui.Button2);
+    EXPECT_EQ(ui.Button2->text(), QString::fromUtf16(ConfirmCaption));
+    EXPECT_EQ(ui.Button3->text(), QString::fromUtf16(CancelCaption));
+    EXPECT_FALSE(ui.Memo1->toPlainText().isEmpty());
+
+    Click(ui.Memo1);
+    Key(editor, "ctrl+a");
+    Type(editor, QString::fromUtf16(u"درود"));
+    ASSERT_TRUE(RunUntil([&] { return ui.Memo1->toPlainText() == QString::fromUtf16(u"درود"); }))
+        << ui.Memo1->toPlainText().toStdString();
+    RunCommand(ui.Button2);
+    EXPECT_EQ(ui.Button2->text(), QString::fromUtf16(EditCaption));
+    EXPECT_EQ(ui.Button3->text(), QString::fromUtf16(ChangeCaption));
+
+    const QJsonArray saved = SaveAndReadBack();
+    const QJsonArray texts = OfType(saved, "TEXT");
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0]["text"].toString(), Naskh(u"درود"));
+    EXPECT_EQ(texts[0]["insert"][0].toDouble(), 60.0);
+    EXPECT_EQ(texts[0]["insert"][1].toDouble(), 60.0);
+    EXPECT_EQ(OfType(saved, "POINT"), OfType(original, "POINT"));
 }
 
 // A window dragged from left to right takes the survey points wholly inside it, and only those.
