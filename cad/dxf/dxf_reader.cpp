@@ -244,7 +244,7 @@ class Reader {
         const TagFile& tags = source_->file;
         std::u16string name;
         for (std::size_t i = begin; i < end; ++i) {
-            if (tags[i].code == 2) {
+            if (tags[i].code == group::Name) {
                 name = Text(tags[i]);
                 break;
             }
@@ -255,11 +255,11 @@ class Reader {
         if (table == "LAYER") {
             sim::LayerData layer{.name = name};
             for (std::size_t i = begin; i < end; ++i) {
-                if (tags[i].code == 62)
+                if (tags[i].code == layer_record::Color)
                     layer.color = std::abs(Integer(tags[i]));
-                if (tags[i].code == 6)
+                if (tags[i].code == layer_record::Linetype)
                     layer.linetype = Text(tags[i]);
-                if (tags[i].code == 370)
+                if (tags[i].code == layer_record::Lineweight)
                     layer.lineweight = Integer(tags[i]);
             }
             Replace(drawing_->layers, layer);
@@ -267,17 +267,17 @@ class Reader {
         } else if (table == "STYLE") {
             sim::TextStyleData style{.name = name};
             for (std::size_t i = begin; i < end; ++i) {
-                if (tags[i].code == 3)
+                if (tags[i].code == style_record::FontFile)
                     style.fontFile = Text(tags[i]);
-                if (tags[i].code == 4)
+                if (tags[i].code == style_record::BigFontFile)
                     style.bigFontFile = Text(tags[i]);
-                if (tags[i].code == 40)
+                if (tags[i].code == style_record::Height)
                     style.height = Number(tags[i]);
-                if (tags[i].code == 41)
+                if (tags[i].code == style_record::WidthFactor)
                     style.widthFactor = Number(tags[i]);
-                if (tags[i].code == 71)
+                if (tags[i].code == style_record::Generation)
                     style.generationFlag = Integer(tags[i]);
-                if (tags[i].code == 1000 && style.typeface.empty())
+                if (tags[i].code == style_record::Typeface && style.typeface.empty())
                     style.typeface = Text(tags[i]);
             }
             Replace(drawing_->textStyles, style);
@@ -285,9 +285,9 @@ class Reader {
         } else if (table == "LTYPE") {
             sim::LinetypeData linetype{.name = name};
             for (std::size_t i = begin; i < end; ++i) {
-                if (tags[i].code == 3)
+                if (tags[i].code == linetype_record::Description)
                     linetype.description = Text(tags[i]);
-                if (tags[i].code == 49)
+                if (tags[i].code == linetype_record::Dash)
                     linetype.pattern.push_back(Number(tags[i]));
             }
             Replace(drawing_->linetypes, linetype);

@@ -26,7 +26,6 @@ namespace {
 
 using sim::EntityKind;
 
-constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr const char* FirstSubclassVersion = "AC1015";  // R2000: subclass markers and owners
 
 std::string Hex(std::uint64_t value) {
@@ -438,9 +437,9 @@ class Writer {
                 const sim::LayerData& was = read->second;
                 if (layer.color != was.color || layer.lineweight != was.lineweight ||
                     layer.linetype != was.linetype) {
-                    patch(places, {{62, std::to_string(layer.color)},
-                                   {370, std::to_string(layer.lineweight)},
-                                   {6, Encoded(layer.linetype)}});
+                    patch(places, {{layer_record::Color, std::to_string(layer.color)},
+                                   {layer_record::Lineweight, std::to_string(layer.lineweight)},
+                                   {layer_record::Linetype, Encoded(layer.linetype)}});
                 }
             }
         }
@@ -452,8 +451,9 @@ class Writer {
                 const sim::TextStyleData& was = read->second;
                 if (style.fontFile != was.fontFile || style.generationFlag != was.generationFlag ||
                     style.typeface != was.typeface) {
-                    patch(places, {{3, Encoded(StyleFontFile(style))},
-                                   {71, std::to_string(style.generationFlag)}});
+                    patch(places,
+                          {{style_record::FontFile, Encoded(StyleFontFile(style))},
+                           {style_record::Generation, std::to_string(style.generationFlag)}});
                 }
             }
         }
@@ -584,35 +584,37 @@ class Writer {
         };
         addRecords("LTYPE", "AcDbLinetypeTableRecord", drawing_.linetypes,
                    [&](TagWriter& out, const sim::LinetypeData& linetype) {
-                       out.Add(3, Encoded(linetype.description));
-                       out.Add(72, "65");
-                       out.Add(73, std::to_string(linetype.pattern.size()));
+                       using namespace linetype_record;
+                       out.Add(Description, Encoded(linetype.description));
+                       out.Add(Alignment, "65");
+                       out.Add(DashCount, std::to_string(linetype.pattern.size()));
                        double total = 0;
                        for (const double dash : linetype.pattern)
                            total += std::fabs(dash);
-                       out.Add(40, Real(total));
+                       out.Add(TotalLength, Real(total));
                        for (const double dash : linetype.pattern) {
-                           out.Add(49, Real(dash));
+                           out.Add(Dash, Real(dash));
                            if (subclasses_)
-                               out.Add(74, "0");
+                               out.Add(DashKind, "0");
                        }
                    });
         addRecords("LAYER", "AcDbLayerTableRecord", drawing_.layers,
                    [&](TagWriter& out, const sim::LayerData& layer) {
-                       out.Add(62, std::to_string(layer.color));
-                       out.Add(6, Encoded(layer.linetype));
+                       out.Add(layer_record::Color, std::to_string(layer.color));
+                       out.Add(layer_record::Linetype, Encoded(layer.linetype));
                        if (subclasses_)
-                           out.Add(370, std::to_string(layer.lineweight));
+                           out.Add(layer_record::Lineweight, std::to_string(layer.lineweight));
                    });
         addRecords("STYLE", "AcDbTextStyleTableRecord", drawing_.textStyles,
                    [&](TagWriter& out, const sim::TextStyleData& style) {
-                       out.Add(40, Real(style.height));
-                       out.Add(41, Real(style.widthFactor));
-                       out.Add(50, "0.0");
-                       out.Add(71, std::to_string(style.generationFlag));
-                       out.Add(42, "2.5");
-                       out.Add(3, Encoded(StyleFontFile(style)));
-                       out.Add(4, Encoded(style.bigFontFile));
+                       using namespace style_record;
+                       out.Add(Height, Real(style.height));
+                       out.Add(WidthFactor, Real(style.widthFactor));
+                       out.Add(Oblique, "0.0");
+                       out.Add(Generation, std::to_string(style.generationFlag));
+                       out.Add(LastHeight, "2.5");
+                       out.Add(FontFile, Encoded(StyleFontFile(style)));
+                       out.Add(BigFontFile, Encoded(style.bigFontFile));
                    });
         if (std::string tables = newTables.Take(); !tables.empty()) {
             if (source_->tablesEnd != SIZE_MAX) {
