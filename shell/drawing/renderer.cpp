@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "cad/names.h"
-#include "cad/text_alignment.h"
 #include "cad/sim/sim_objects.h"
+#include "cad/text_alignment.h"
 #include "engine/codepage.h"
 #include "engine/naskh_decoder.h"
 #include "engine/shiraz2_decoder.h"
