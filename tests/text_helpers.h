@@ -2,6 +2,7 @@
 
 // Helpers that let tests write Persian and glyph bytes readably.
 
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <random>
@@ -60,6 +61,21 @@ void ForRandomTexts(const Text& alphabet, int maxLength, int trials, unsigned se
         }
         check(text);
     }
+}
+
+// Calls visit with every word of Debian's Persian spelling dictionary (myspell-fa) in
+// Windows-1256; false, having called nothing, when the dictionary is not installed.
+inline bool ForEachPersianDictionaryWord(const std::function<void(const std::string&)>& visit) {
+    std::ifstream dictionary("/usr/share/hunspell/fa_IR.dic");
+    if (!dictionary) {
+        return false;
+    }
+    std::string line;
+    std::getline(dictionary, line);  // word count
+    while (std::getline(dictionary, line)) {
+        visit(Cp1256(line.substr(0, line.find('/')).c_str()));
+    }
+    return true;
 }
 
 }  // namespace navisaz::testing

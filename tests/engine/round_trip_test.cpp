@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,19 +82,15 @@ TEST(NaskhRoundTrip, RandomTextsOverTheWholeAlphabet) {
 }
 
 TEST(NaskhRoundTrip, PersianDictionary) {
-    std::ifstream dictionary("/usr/share/hunspell/fa_IR.dic");
-    if (!dictionary) {
-        GTEST_SKIP() << "Debian's myspell-fa is not installed";
-    }
-    std::string line;
-    std::getline(dictionary, line);  // word count
     std::size_t tested = 0;
-    while (std::getline(dictionary, line)) {
-        const std::string word = Cp1256(line.substr(0, line.find('/')).c_str());
+    const bool installed = testing::ForEachPersianDictionaryWord([&](const std::string& word) {
         if (Drawable(word)) {
             ExpectRoundTrip(word);
             ++tested;
         }
+    });
+    if (!installed) {
+        GTEST_SKIP() << "Debian's myspell-fa is not installed";
     }
     EXPECT_GT(tested, 100000u);
 }
