@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -63,19 +64,26 @@ void ForRandomTexts(const Text& alphabet, int maxLength, int trials, unsigned se
     }
 }
 
-// Calls visit with every word of Debian's Persian spelling dictionary (myspell-fa) in
-// Windows-1256; false, having called nothing, when the dictionary is not installed.
-inline bool ForEachPersianDictionaryWord(const std::function<void(const std::string&)>& visit) {
+// Calls check on every word of Debian's Persian spelling dictionary (myspell-fa), in
+// Windows-1256, that is made only of alphabet's bytes. The number of words checked, or nothing
+// when the dictionary is not installed.
+inline std::optional<std::size_t> CheckDictionaryWordsOf(
+    const std::string& alphabet, const std::function<void(const std::string&)>& check) {
     std::ifstream dictionary("/usr/share/hunspell/fa_IR.dic");
     if (!dictionary) {
-        return false;
+        return std::nullopt;
     }
+    std::size_t checked = 0;
     std::string line;
     std::getline(dictionary, line);  // word count
     while (std::getline(dictionary, line)) {
-        visit(Cp1256(line.substr(0, line.find('/')).c_str()));
+        const std::string word = Cp1256(line.substr(0, line.find('/')).c_str());
+        if (word.find_first_not_of(alphabet) == std::string::npos) {
+            check(word);
+            ++checked;
+        }
     }
-    return true;
+    return checked;
 }
 
 }  // namespace navisaz::testing

@@ -85,10 +85,6 @@ const std::string& DrawableAlphabet() {
     return alphabet;
 }
 
-bool Drawable(const std::string& text) {
-    return text.find_first_not_of(DrawableAlphabet()) == std::string::npos;
-}
-
 void ExpectRoundTrip(const std::string& text) {
     const std::string glyphs = WindowsToIpt(text);
     for (const CodePage page : {CodePage::Windows1256, CodePage::Windows1252}) {
@@ -110,17 +106,11 @@ TEST(IptRoundTrip, RandomTexts) {
 }
 
 TEST(IptRoundTrip, PersianDictionary) {
-    std::size_t tested = 0;
-    const bool installed = testing::ForEachPersianDictionaryWord([&](const std::string& word) {
-        if (Drawable(word)) {
-            ExpectRoundTrip(word);
-            ++tested;
-        }
-    });
-    if (!installed) {
+    const auto tested = testing::CheckDictionaryWordsOf(DrawableAlphabet(), ExpectRoundTrip);
+    if (!tested) {
         GTEST_SKIP() << "Debian's myspell-fa is not installed";
     }
-    EXPECT_GT(tested, 100000u);
+    EXPECT_GT(*tested, 100000u);
 }
 
 }  // namespace

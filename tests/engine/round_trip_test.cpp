@@ -27,10 +27,6 @@ const std::string& RoundTripAlphabet() {
     return alphabet;
 }
 
-bool Drawable(const std::string& text) {
-    return text.find_first_not_of(RoundTripAlphabet()) == std::string::npos;
-}
-
 std::string ExpectedAfterRoundTrip(std::string text) {
     for (char& c : text) {
         switch (static_cast<unsigned char>(c)) {
@@ -82,17 +78,11 @@ TEST(NaskhRoundTrip, RandomTextsOverTheWholeAlphabet) {
 }
 
 TEST(NaskhRoundTrip, PersianDictionary) {
-    std::size_t tested = 0;
-    const bool installed = testing::ForEachPersianDictionaryWord([&](const std::string& word) {
-        if (Drawable(word)) {
-            ExpectRoundTrip(word);
-            ++tested;
-        }
-    });
-    if (!installed) {
+    const auto tested = testing::CheckDictionaryWordsOf(RoundTripAlphabet(), ExpectRoundTrip);
+    if (!tested) {
         GTEST_SKIP() << "Debian's myspell-fa is not installed";
     }
-    EXPECT_GT(tested, 100000u);
+    EXPECT_GT(*tested, 100000u);
 }
 
 }  // namespace
