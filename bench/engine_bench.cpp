@@ -12,6 +12,7 @@
 
 #include "corpus.h"
 #include "engine/codepage.h"
+#include "engine/ipt_decoder.h"
 #include "engine/ipt_encoder.h"
 #include "engine/letters.h"
 #include "engine/naskh_decoder.h"
@@ -51,6 +52,7 @@ struct Corpus {
     LineBuffer<char16_t> utf16;         // the same lines in UTF-16
     LineBuffer<FriBidiChar> utf32;      // and in UTF-32 for FriBidi
     LineBuffer<char16_t> naskhDrawing;  // Naskh glyph lines as the host holds them
+    LineBuffer<char16_t> iptDrawing;    // IPT glyph lines as the host holds them
     std::size_t characters = 0;
 
     Corpus() {
@@ -58,6 +60,7 @@ struct Corpus {
             const std::u16string wide = DecodeUtf8(line).text;
             const std::string bytes = TypedTextToWindows(wide).bytes;
             naskhDrawing.Add(WidenBytes(CodePage::Windows1256, WindowsToNaskh(bytes)));
+            iptDrawing.Add(WidenBytes(CodePage::Windows1256, WindowsToIpt(bytes)));
             characters += wide.size();
             windows.Add(bytes);
             utf16.Add(wide);
@@ -67,6 +70,7 @@ struct Corpus {
         utf16.Seal();
         utf32.Seal();
         naskhDrawing.Seal();
+        iptDrawing.Seal();
     }
 };
 
@@ -104,6 +108,11 @@ void BM_NaskhToWindows(benchmark::State& state) {
 void BM_Shiraz2ToWindows(benchmark::State& state) {
     RunOverCorpus(state, TheCorpus().naskhDrawing.Lines(),
                   [](std::u16string_view l) { return Shiraz2ToWindows(l); });
+}
+
+void BM_IptToWindows(benchmark::State& state) {
+    RunOverCorpus(state, TheCorpus().iptDrawing.Lines(),
+                  [](std::u16string_view l) { return IptToWindows(l); });
 }
 
 void BM_IcuShapeArabic(benchmark::State& state) {
@@ -146,6 +155,7 @@ BENCHMARK(BM_WindowsToNaskh);
 BENCHMARK(BM_NaskhToWindows);
 BENCHMARK(BM_Shiraz2ToWindows);
 BENCHMARK(BM_WindowsToIpt);
+BENCHMARK(BM_IptToWindows);
 BENCHMARK(BM_IcuShapeArabic);
 BENCHMARK(BM_FriBidiJoinShape);
 BENCHMARK(BM_ReverseNumberRuns)->Arg(1 << 20)->Arg(2 << 20)->Unit(benchmark::kMillisecond);
@@ -196,6 +206,7 @@ void PrintSummary(const RecordingReporter& reporter) {
         {"BM_NaskhToWindows", "FriBidi", fribidi, 2},
         {"BM_Shiraz2ToWindows", "FriBidi", fribidi, 2},
         {"BM_WindowsToIpt", "FriBidi", fribidi, 1},
+        {"BM_IptToWindows", "FriBidi", fribidi, 2},
     };
     std::printf("\nRatios:\n");
     for (const Target& t : targets) {

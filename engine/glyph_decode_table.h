@@ -28,15 +28,22 @@ class GlyphDecodeTable {
         unsigned char length = 0;
     };
 
+    constexpr GlyphDecodeTable() = default;
+
     constexpr GlyphDecodeTable(std::initializer_list<GlyphRange> ranges) {
         for (const GlyphRange& range : ranges) {
             for (int b = range.first; b <= range.last; ++b) {
-                Entry& entry = entries_[b];
-                entry.length = 0;
-                for (const char* p = range.windows; *p != '\0'; ++p) {
-                    entry.bytes[entry.length++] = *p;
-                }
+                Set(static_cast<unsigned char>(b), range.windows);
             }
+        }
+    }
+
+    // Makes glyph decode to windows (one or two bytes), replacing what it decoded to before.
+    constexpr void Set(unsigned char glyph, std::string_view windows) {
+        Entry& entry = entries_[glyph];
+        entry.length = 0;
+        for (const char c : windows) {
+            entry.bytes[entry.length++] = c;
         }
     }
 

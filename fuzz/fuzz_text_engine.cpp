@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/codepage.h"
+#include "engine/ipt_decoder.h"
 #include "engine/ipt_encoder.h"
 #include "engine/naskh_decoder.h"
 #include "engine/naskh_encoder.h"
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WindowsToIpt(bytes);
     NaskhToWindows(wide);
     Shiraz2ToWindows(wide);
+    IptToWindows(wide);
     DecodePercentCodes(wide);
     TypedTextToWindows(wide);
     if (size >= sizeof(std::int64_t)) {

@@ -2,8 +2,10 @@
 
 // Helpers that let tests write Persian and glyph bytes readably.
 
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -60,6 +62,28 @@ void ForRandomTexts(const Text& alphabet, int maxLength, int trials, unsigned se
         }
         check(text);
     }
+}
+
+// Calls check on every word of Debian's Persian spelling dictionary (myspell-fa), in
+// Windows-1256, that is made only of alphabet's bytes. The number of words checked, or nothing
+// when the dictionary is not installed.
+inline std::optional<std::size_t> CheckDictionaryWordsOf(
+    const std::string& alphabet, const std::function<void(const std::string&)>& check) {
+    std::ifstream dictionary("/usr/share/hunspell/fa_IR.dic");
+    if (!dictionary) {
+        return std::nullopt;
+    }
+    std::size_t checked = 0;
+    std::string line;
+    std::getline(dictionary, line);  // word count
+    while (std::getline(dictionary, line)) {
+        const std::string word = Cp1256(line.substr(0, line.find('/')).c_str());
+        if (word.find_first_not_of(alphabet) == std::string::npos) {
+            check(word);
+            ++checked;
+        }
+    }
+    return checked;
 }
 
 }  // namespace navisaz::testing

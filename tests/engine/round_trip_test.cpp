@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,10 +25,6 @@ const std::string& RoundTripAlphabet() {
         Cp1256("پچژگکءآؤئابتثجحخدذرزسشصضطظعغـفقكلمنهوي") + "0123456789./ !$,:()" +
         std::string{static_cast<char>(0x9D), static_cast<char>(0xB1), static_cast<char>(0xF7)};
     return alphabet;
-}
-
-bool Drawable(const std::string& text) {
-    return text.find_first_not_of(RoundTripAlphabet()) == std::string::npos;
 }
 
 std::string ExpectedAfterRoundTrip(std::string text) {
@@ -83,21 +78,11 @@ TEST(NaskhRoundTrip, RandomTextsOverTheWholeAlphabet) {
 }
 
 TEST(NaskhRoundTrip, PersianDictionary) {
-    std::ifstream dictionary("/usr/share/hunspell/fa_IR.dic");
-    if (!dictionary) {
+    const auto tested = testing::CheckDictionaryWordsOf(RoundTripAlphabet(), ExpectRoundTrip);
+    if (!tested) {
         GTEST_SKIP() << "Debian's myspell-fa is not installed";
     }
-    std::string line;
-    std::getline(dictionary, line);  // word count
-    std::size_t tested = 0;
-    while (std::getline(dictionary, line)) {
-        const std::string word = Cp1256(line.substr(0, line.find('/')).c_str());
-        if (Drawable(word)) {
-            ExpectRoundTrip(word);
-            ++tested;
-        }
-    }
-    EXPECT_GT(tested, 100000u);
+    EXPECT_GT(*tested, 100000u);
 }
 
 }  // namespace
