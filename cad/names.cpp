@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/file_path.h"
 #include "engine/utf8.h"
 
 namespace navisaz {
@@ -53,7 +54,7 @@ std::filesystem::path ResolveCase(const std::filesystem::path& path) {
         if (!std::filesystem::exists(next, error)) {
             for (const auto& entry :
                  std::filesystem::directory_iterator(resolved.empty() ? "." : resolved, error)) {
-                if (SameName(Widen(entry.path().filename().string()), Widen(part.string()))) {
+                if (SameName(Widen(PathToUtf8(entry.path().filename())), Widen(PathToUtf8(part)))) {
                     next = entry.path();
                     break;
                 }

@@ -5,6 +5,7 @@
 
 #include "cad/names.h"
 #include "commands/support_files.h"
+#include "engine/file_path.h"
 #include "support/run_path.h"
 
 namespace navisaz {
@@ -18,7 +19,7 @@ constexpr const char16_t* IptFontInstaller = u"InstalIPTFonts.exe";
 bool HasExtension(const fs::path& file, const std::string& extension) {
     if (extension.empty())
         return true;  // "*.*": every entry
-    std::string own = file.extension().string();
+    std::string own = PathToUtf8(file.extension());
     std::transform(own.begin(), own.end(), own.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return own == extension;
@@ -41,7 +42,7 @@ std::vector<fs::path> Matches(Platform& platform, const std::u16string& folder,
 // Copies over whatever is there; a copy that fails leaves the load to use what the folder holds.
 void CopyOver(const fs::path& source, const fs::path& folder) {
     std::error_code error;
-    fs::copy_file(source, folder / source.filename(), fs::copy_options::overwrite_existing, error);
+    CopyFileOver(source, folder / source.filename(), error);
 }
 
 }  // namespace

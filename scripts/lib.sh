@@ -22,6 +22,14 @@ NAVISAZ_TEST_PACKAGES=(
   myspell-fa python3-ezdxf gdal-bin ca-certificates
 )
 
+# What the Windows build of the parts without Qt needs (scripts/windows-test): the mingw-w64
+# cross-compiler (POSIX threads), GoogleTest's sources to build it for Windows, the header-only
+# libraries, and wine to run the programs.
+NAVISAZ_WINDOWS_PACKAGES=(
+  cmake make g++-mingw-w64-x86-64-posix googletest libcli11-dev nlohmann-json3-dev
+  wine wine64
+)
+
 # What the benchmarks add: Google Benchmark, the libraries and the program they are compared with.
 NAVISAZ_BENCHMARK_PACKAGES=(libbenchmark-dev libicu-dev libfribidi-dev libfribidi-bin myspell-fa)
 

@@ -3,7 +3,11 @@
 // A folder of its own for one test, removed with everything in it afterwards (also when a test
 // made it read-only).
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <filesystem>
@@ -11,12 +15,20 @@
 
 namespace navisaz::testing {
 
+inline int ProcessId() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return ::getpid();
+#endif
+}
+
 class ScratchFolder {
   public:
     ScratchFolder() {
         static std::atomic<int> made{0};
         path_ = std::filesystem::temp_directory_path() /
-                ("navisaz-test-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+                ("navisaz-test-" + std::to_string(ProcessId()) + "-" + std::to_string(++made));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

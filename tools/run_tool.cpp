@@ -13,8 +13,14 @@
 #include "cad/running_hosts.h"
 #include "cad/sim/sim_application.h"
 #include "commands/handlers.h"
+#include "engine/file_path.h"
 #include "support/recording_platform.h"
 #include "support/run_path.h"
+
+// Last: its macros rename some Windows API names the headers above may use.
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace navisaz {
 
@@ -24,6 +30,28 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr const char16_t* HostProgId = u"Autocad.Application.24";
+
+// The folder of the running program, or empty when the system does not say.
+fs::path ProgramFolder() {
+#ifdef _WIN32
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size =
+            GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (size == 0)
+            return {};
+        if (size < name.size()) {
+            name.resize(size);
+            return fs::path(name).parent_path();
+        }
+        name.resize(name.size() * 2);
+    }
+#else
+    std::error_code noLink;
+    const fs::path program = fs::read_symlink("/proc/self/exe", noLink);
+    return noLink ? fs::path() : program.parent_path();
+#endif
+}
 
 // A scenario that cannot run: the message says what is wrong and where.
 struct ScenarioError {
@@ -132,7 +160,7 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
         }
     }
     const auto path = [&scenarioFolder](const Json& value, const std::string& where) {
-        fs::path p = fs::path(Narrow(Text(value, where)));
+        fs::path p = PathFromUtf8(Narrow(Text(value, where)));
         return p.is_absolute() ? p : scenarioFolder / p;
     };
 
@@ -152,7 +180,7 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
         const fs::path drawing = path(scenario["drawing"], "drawing");
         std::error_code error;
         if (!fs::exists(drawing, error))
-            throw ScenarioError{"drawing: no file " + drawing.string()};
+            throw ScenarioError{"drawing: no file " + PathToUtf8(drawing)};
         try {
             host->drawings = {dxf::OpenDxf(drawing)};
             host->activeIndex = 0;
@@ -218,7 +246,7 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
     if (scenario.contains("save")) {
         const fs::path target = path(scenario["save"], "save");
         dxf::SaveDxf(*host->ActiveDrawing(), target);
-        saved = target.string();
+        saved = PathToUtf8(target);
     }
     out << Report(platform, *host, controls, saved).dump(2) << '\n';
     return 0;
@@ -239,7 +267,7 @@ int RunScenarioTool(int argc, const char* const* argv, std::ostream& out, std::o
         return app.exit(error, out, err) == 0 ? 0 : 2;
     }
     try {
-        std::ifstream file(scenarioPath, std::ios::binary);
+        std::ifstream file(PathFromUtf8(scenarioPath), std::ios::binary);
         if (!file)
             throw ScenarioError{"cannot read " + scenarioPath};
         Json scenario;
@@ -249,10 +277,9 @@ int RunScenarioTool(int argc, const char* const* argv, std::ostream& out, std::o
             throw ScenarioError{scenarioPath + ": not valid JSON: " + error.what()};
         }
         // The support tree lies beside the program.
-        std::error_code noLink;
-        fs::path program = fs::read_symlink("/proc/self/exe", noLink).parent_path();
-        if (noLink)
-            program = fs::absolute(fs::path(argv[0])).parent_path();
+        fs::path program = ProgramFolder();
+        if (program.empty())
+            program = fs::absolute(PathFromUtf8(argv[0])).parent_path();
         return Run(scenario, fs::absolute(scenarioPath).parent_path(), program, out);
     } catch (const ScenarioError& error) {
         err << "navisaz-run: " << error.message << '\n';

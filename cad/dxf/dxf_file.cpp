@@ -2,17 +2,26 @@
 
 #include "cad/dxf/dxf_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "cad/names.h"
+#include "engine/file_path.h"
+
+// Last: windows.h's macros rename API names the headers above may use.
+#ifdef _WIN32
+#include <windows.h>
+
+#include <random>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace navisaz::dxf {
 
@@ -21,11 +30,59 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void SaveFailed(const fs::path& path, const std::string& why) {
-    throw DxfError(0, "cannot save " + path.string() + ": " + why);
+    throw DxfError(0, "cannot save " + PathToUtf8(path) + ": " + why);
 }
 
 // Writes the drawing to a new file beside target and flushes it to the disk; returns its path.
 // Nothing is left behind when writing fails.
+#ifdef _WIN32
+fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
+    // A name no file has yet, made with the file (CREATE_NEW), as mkstemp makes one elsewhere.
+    std::random_device random;
+    fs::path temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    DWORD lastError = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < 100 && lastError == ERROR_FILE_EXISTS; ++attempt) {
+        temporary = target.parent_path() / (u"." + target.filename().u16string() + u"." +
+                                            fs::path(std::to_string(random())).u16string());
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        lastError = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    }
+    const auto why = [](DWORD code) {
+        return std::system_category().message(static_cast<int>(code));
+    };
+    if (file == INVALID_HANDLE_VALUE)
+        SaveFailed(target, why(lastError));
+    std::string failure;
+    const auto write = [&](std::string_view text) {
+        while (failure.empty() && !text.empty()) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(file, text.data(), chunk, &written, nullptr)) {
+                failure = why(GetLastError());
+            }
+            text.remove_prefix(written);
+        }
+    };
+    try {
+        WriteDxf(drawing, write);
+    } catch (...) {
+        CloseHandle(file);
+        DeleteFileW(temporary.c_str());
+        throw;
+    }
+    if (failure.empty() && !FlushFileBuffers(file))
+        failure = why(GetLastError());
+    if (!CloseHandle(file) && failure.empty())
+        failure = why(GetLastError());
+    if (!failure.empty()) {
+        DeleteFileW(temporary.c_str());
+        SaveFailed(target, failure);
+    }
+    return temporary;
+}
+#else
 fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
     std::string pattern =
         (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -72,6 +129,7 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
     }
     return pattern;
 }
+#endif
 
 }  // namespace
 
@@ -92,13 +150,14 @@ std::size_t EntityCount(const sim::Drawing& drawing) {
 }
 
 std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw DxfError(0, "cannot open " + path.string() + ": " + std::strerror(errno));
-    }
+    // A folder first: Linux opens one as a stream that reads nothing, Windows refuses to open it.
     std::error_code noSize;
     if (fs::is_directory(path, noSize))
-        throw DxfError(0, "cannot open " + path.string() + ": it is a folder, not a file");
+        throw DxfError(0, "cannot open " + PathToUtf8(path) + ": it is a folder, not a file");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw DxfError(0, "cannot open " + PathToUtf8(path) + ": " + std::strerror(errno));
+    }
     // Read in one piece, into a string of the file's size: no second copy of a large file.
     std::string bytes;
     if (const auto size = fs::file_size(path, noSize); !noSize)
@@ -114,7 +173,7 @@ std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path) {
     try {
         drawing = ReadDxf(std::move(bytes));
     } catch (const DxfError& error) {
-        throw DxfError(path.filename().string(), error.line(), error.reason());
+        throw DxfError(PathToUtf8(path.filename()), error.line(), error.reason());
     }
     drawing->path = path.u16string();
     drawing->name = path.filename().u16string();
@@ -140,10 +199,12 @@ void SaveDxf(const sim::Drawing& drawing, const fs::path& requested) {
         // for a user whose rights would allow it).
         constexpr auto Writable =
             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-        if ((status.permissions() & Writable) == fs::perms::none ||
-            ::access(path.c_str(), W_OK) != 0) {
+        bool readOnly = (status.permissions() & Writable) == fs::perms::none;
+#ifndef _WIN32
+        readOnly = readOnly || ::access(path.c_str(), W_OK) != 0;
+#endif
+        if (readOnly)
             SaveFailed(requested, "the file is read-only");
-        }
     }
     const fs::path temporary = WriteTemporary(path, drawing);
     if (fs::exists(path, error)) {
@@ -154,11 +215,11 @@ void SaveDxf(const sim::Drawing& drawing, const fs::path& requested) {
             backup += ".bak";
         else
             backup.replace_extension(".bak");
-        fs::copy_file(path, backup, fs::copy_options::overwrite_existing, error);
+        CopyFileOver(path, backup, error);
         if (error) {
             fs::remove(temporary);
-            SaveFailed(requested, "cannot keep the previous file as " + backup.filename().string() +
-                                      ": " + error.message());
+            SaveFailed(requested, "cannot keep the previous file as " +
+                                      PathToUtf8(backup.filename()) + ": " + error.message());
         }
     }
     fs::rename(temporary, path, error);
@@ -169,7 +230,7 @@ void SaveDxf(const sim::Drawing& drawing, const fs::path& requested) {
 }
 
 fs::path BlockDrawingFile(const fs::path& requested) {
-    std::string extension = requested.extension().string();
+    std::string extension = PathToUtf8(requested.extension());
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const fs::path resolved = ResolveCase(requested);

@@ -1,12 +1,18 @@
 #include "cad/dxf/text_encoding.h"
 
-#include <iconv.h>
-
 #include <cstdio>
 #include <map>
 
 #include "engine/codepage.h"
 #include "engine/utf8.h"
+
+// Other code pages than the two the engine knows come from the system: iconv on Linux, the
+// national language support on Windows (included last: its macros rename API names).
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
 
 namespace navisaz::dxf {
 
@@ -42,6 +48,63 @@ const char* MultibytePage(char n) {
             return nullptr;
     }
 }
+
+#ifdef _WIN32
+
+// The Windows code page of an iconv name ("CP1256" is 1256); 0 for one Windows lacks.
+UINT WindowsCodePage(const std::string& page) {
+    if (page == "ISO-8859-1")
+        return 28591;
+    if (page == "JOHAB")
+        return 1361;
+    if (page.rfind("CP", 0) == 0)
+        return static_cast<UINT>(std::stoul(page.substr(2)));
+    return 0;
+}
+
+std::u16string IconvToUtf16(const std::string& page, std::string_view bytes) {
+    const UINT codePage = WindowsCodePage(page);
+    std::u16string out;
+    if (codePage == 0 || !IsValidCodePage(codePage)) {
+        for (const char c : bytes)
+            out.push_back(static_cast<unsigned char>(c));
+        return out;
+    }
+    // One character at a time (one byte, or two after a lead byte), so that a byte the page
+    // lacks is kept as is and the rest still decodes.
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        const int length = IsDBCSLeadByteEx(codePage, byte) && i + 1 < bytes.size() ? 2 : 1;
+        wchar_t wide[4];
+        const int made =
+            MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data() + i, length, wide, 4);
+        if (made > 0) {
+            out.append(reinterpret_cast<const char16_t*>(wide), static_cast<std::size_t>(made));
+            i += static_cast<std::size_t>(length);
+        } else {
+            out.push_back(byte);  // a byte the page lacks: kept as is
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string IconvFromUtf16(const std::string& page, char16_t u) {
+    const UINT codePage = WindowsCodePage(page);
+    if (codePage == 0 || !IsValidCodePage(codePage))
+        return {};
+    const wchar_t wide = static_cast<wchar_t>(u);
+    char out[8];
+    BOOL usedDefault = FALSE;
+    const int made = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, &wide, 1, out, sizeof out,
+                                         nullptr, &usedDefault);
+    if (made <= 0 || usedDefault)
+        return {};
+    return std::string(out, static_cast<std::size_t>(made));
+}
+
+#else
 
 std::u16string IconvToUtf16(const std::string& page, std::string_view bytes) {
     iconv_t cd = iconv_open("UTF-16LE", page.c_str());
@@ -89,6 +152,8 @@ std::string IconvFromUtf16(const std::string& page, char16_t u) {
         return {};
     return std::string(out, sizeof out - outLeft);
 }
+
+#endif
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9')

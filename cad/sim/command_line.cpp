@@ -12,6 +12,7 @@
 #include "cad/sim/lin_file.h"
 #include "cad/sim/lisp_reader.h"
 #include "cad/sim/sim_application.h"
+#include "engine/file_path.h"
 
 namespace navisaz::sim {
 
@@ -175,7 +176,7 @@ struct LinetypeCommand : Command {
             host.WriteLine(u"Can't find file \"" + fileName + u"\".");
             return;
         }
-        std::ifstream file(Narrow(*path), std::ios::binary);
+        std::ifstream file(PathFromUtf8(Narrow(*path)), std::ios::binary);
         std::stringstream contents;
         contents << file.rdbuf();
         std::vector<LinetypeData> loaded;
@@ -399,7 +400,7 @@ void CommandLine::EvaluateLisp(Drawing& drawing, std::u16string_view expression)
         const auto path = host_.FindSupportFile(fileName);
         std::ifstream file;
         if (path)
-            file.open(Narrow(*path), std::ios::binary);
+            file.open(PathFromUtf8(Narrow(*path)), std::ios::binary);
         if (!path || !file) {
             host_.WriteLine(u"; error: LOAD failed: \"" + fileName + u"\"");
             return;

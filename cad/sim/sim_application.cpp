@@ -9,6 +9,7 @@
 #include "cad/sim/member_table.h"
 #include "cad/sim/sim_object_base.h"
 #include "cad/sim/sim_objects.h"
+#include "engine/file_path.h"
 
 namespace navisaz::sim {
 
@@ -248,20 +249,20 @@ std::optional<std::u16string> SimApplication::FindSupportFile(
     namespace fs = std::filesystem;
     // A name the system cannot look up (too long, say) is a name no file has.
     std::error_code error;
-    const fs::path given(Narrow(fileName));
+    const fs::path given = PathFromUtf8(Narrow(fileName));
     if (given.has_parent_path() && fs::is_regular_file(given, error)) {
         return fileName;
     }
     for (const std::u16string& folder : supportFolders) {
-        const fs::path candidate = fs::path(Narrow(folder)) / given.filename();
+        const fs::path candidate = PathFromUtf8(Narrow(folder)) / given.filename();
         if (fs::is_regular_file(candidate, error)) {
-            return Widen(candidate.string());
+            return Widen(PathToUtf8(candidate));
         }
         // Support folders are matched without regard to case, as on the host's own system.
-        for (const auto& entry : fs::directory_iterator(fs::path(Narrow(folder)), error)) {
-            if (SameName(Widen(entry.path().filename().string()),
-                         Widen(given.filename().string()))) {
-                return Widen(entry.path().string());
+        for (const auto& entry : fs::directory_iterator(PathFromUtf8(Narrow(folder)), error)) {
+            if (SameName(Widen(PathToUtf8(entry.path().filename())),
+                         Widen(PathToUtf8(given.filename())))) {
+                return Widen(PathToUtf8(entry.path()));
             }
         }
     }

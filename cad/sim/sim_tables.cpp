@@ -8,6 +8,7 @@
 #include "cad/sim/lin_file.h"
 #include "cad/sim/member_table.h"
 #include "cad/sim/sim_object_base.h"
+#include "engine/file_path.h"
 
 namespace navisaz::sim {
 
@@ -207,7 +208,7 @@ class SimLinetypes : public SimTable<AcadLinetypes, SimLinetype, LinetypeTable> 
         const auto path = host_->FindSupportFile(fileName);
         if (!path)
             throw HostError("Error loading file: " + Narrow(fileName));
-        std::ifstream file(Narrow(*path), std::ios::binary);
+        std::ifstream file(PathFromUtf8(Narrow(*path)), std::ios::binary);
         std::stringstream contents;
         contents << file.rdbuf();
         const std::vector<LinetypeData> loaded = ParseLinFile(contents.str(), Narrow(fileName));

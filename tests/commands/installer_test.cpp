@@ -30,7 +30,13 @@ class Installer : public testing::CommandFixture {
         Write("LineTypes/ncc.lin", "*FENCE,Fence\nA,.5,-.25\n");
         Write("LineTypes/readme.txt", "no line types here");
         Write("Lisps/abc.lsp", "(defun c:abc () (princ))\n");
+        // A name that would break out of the load expression. Windows file names hold no quote;
+        // there the parentheses alone stand for it.
+#ifdef _WIN32
+        Write("Lisps/x) (command erase all) (princ .lsp", "(princ)\n");
+#else
         Write("Lisps/x\") (command \"erase\" \"all\") (princ \".lsp", "(princ)\n");
+#endif
         platform.settings[{u"Navisaz", u"RUNPATH"}] = Widen((root / "install").string() + "/");
         platform.windowsFolder = Widen((root / "windows").string());
         host->supportFolders = {Widen((root / "support").string())};

@@ -92,6 +92,7 @@ for a, b in zip(old, new):
 // One property changed on every entity (the layer, and the text of the texts): only that
 // property differs when ezdxf reads the saved file back.
 TEST(DxfEdits, AnEditChangesOnlyTheEditedProperty) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
     ScratchFolder folder;
     const auto made = RunPython(folder.path(), RichDrawing);
     ASSERT_EQ(made.status, 0) << made.output;
@@ -133,6 +134,7 @@ TEST(DxfEdits, AnEditChangesOnlyTheEditedProperty) {
 // style, layer, line type and 150 texts) so that ezdxf reads it all, finds the drawing state
 // the commands set, and repairs nothing the original did not need.
 TEST(DxfEdits, FilesOfEveryShapeTakeNewTextsStylesAndLayers) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
     ScratchFolder folder;
     const fs::path fixtures = fs::path(NAVISAZ_SOURCE_DIR) / "tests" / "dxf" / "fixtures";
     for (const char* name : {"dxfrw_comments.dxf", "entities_only.dxf", "r12_dimstyle_only.dxf"})
@@ -232,6 +234,7 @@ print('header', doc.header.get('$TEXTSTYLE'), doc.header.get('$CLAYER'),
 // Layer "0" and style "Standard" exist in every drawing; edited in a file whose tables leave them
 // out, they are written, and other programs see the edit.
 TEST(DxfEdits, EditsToEntriesTheFileLeftOutAreWritten) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
     ScratchFolder folder;
     const fs::path fixtures = fs::path(NAVISAZ_SOURCE_DIR) / "tests" / "dxf" / "fixtures";
     fs::copy_file(fixtures / "entities_only.dxf", folder / "saved.dxf");
@@ -256,6 +259,7 @@ print('layer', doc.layers.get('0').color, 'style', doc.styles.get('Standard').dx
 // ENTITIES section): an edit reaches every copy, whichever one a reader takes, and saving adds
 // no entity twice.
 TEST(DxfEdits, WhatAFileRepeatsIsEditedEverywhereAndNothingIsDoubled) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
     ScratchFolder folder;
     const fs::path fixtures = fs::path(NAVISAZ_SOURCE_DIR) / "tests" / "dxf" / "fixtures";
     const std::string original = testing::ReadFile(fixtures / "repeats.dxf");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <set>
 #include "cad/dxf/dxf_file.h"
@@ -198,6 +200,7 @@ class DxfFiles : public ::testing::Test {
 
 // Files written by other programs come back byte for byte when nothing was changed.
 TEST_F(DxfFiles, FilesOfOtherProgramsRoundTripUnchanged) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
     const testing::CommandResult made = RunPython(folder.path(), R"(
 import ezdxf, sys
 folder = sys.argv[0].rsplit('/', 1)[0]
@@ -243,6 +246,7 @@ for version in ['R12', 'R2000', 'R2004', 'R2007', 'R2010', 'R2013', 'R2018']:
 }
 
 TEST_F(DxfFiles, EditsAreWrittenAndOtherProgramsReadThem) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
     const testing::CommandResult made = RunPython(folder.path(), R"(
 import ezdxf, sys
 folder = sys.argv[0].rsplit('/', 1)[0]
@@ -300,6 +304,7 @@ print('seed', doc.header['$HANDSEED'])
 }
 
 TEST_F(DxfFiles, NewDrawingsOpenInOtherPrograms) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
     sim::Drawing drawing;
     sim::EntityRef text = drawing.AddEntity(drawing.modelSpace, sim::EntityKind::Text);
     text->text = u"نقشه";
@@ -340,6 +345,7 @@ print(sorted(e.dxftype() for e in doc.modelspace()))
     EXPECT_NE(gdal.output.find("Text (String) = نقشه"), std::string::npos) << gdal.output;
 }
 
+#ifndef _WIN32
 // Saves into a read-only folder as a user without rights there; returns the message of the
 // failure, or "" when the save went through. Root ignores folder permissions, so a root test run
 // makes the attempt in a child process that has become the unprivileged user "nobody".
@@ -381,8 +387,12 @@ std::string SaveWithoutRights(const sim::Drawing& drawing, const fs::path& path)
     ::waitpid(child, &status, 0);
     return message;
 }
+#endif
 
 TEST_F(DxfFiles, AFailedSaveLeavesTheOldFileAndSaysWhy) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only attribute does not keep new files out on Windows";
+#else
     const fs::path path = folder / "map.dxf";
     WriteFile(path, SmallR12());
     auto drawing = dxf::OpenDxf(path);
@@ -401,6 +411,7 @@ TEST_F(DxfFiles, AFailedSaveLeavesTheOldFileAndSaysWhy) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path()))
         ++files;
     EXPECT_EQ(files, 1);  // no temporary file left behind
+#endif
 }
 
 TEST_F(DxfFiles, ASaveThatCannotBeWrittenSaysWhy) {
@@ -440,6 +451,9 @@ TEST_F(DxfFiles, ReadOnlyFilesLinksAndBackupNamesAreSavedAsACadProgramWould) {
     }
     EXPECT_EQ(ReadFile(locked), SmallR12());
 
+    // Making a symbolic link takes a privilege on Windows, and wine makes none: links are tried
+    // on Linux only.
+#ifndef _WIN32
     const fs::path real = folder / "real.dxf";
     const fs::path link = folder / "link.dxf";
     WriteFile(real, SmallR12());
@@ -448,12 +462,19 @@ TEST_F(DxfFiles, ReadOnlyFilesLinksAndBackupNamesAreSavedAsACadProgramWould) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_NE(ReadFile(real).find("changed"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder / "real.bak"));
+#endif
 
     const fs::path backupNamed = folder / "old.bak";
     WriteFile(backupNamed, SmallR12());
     dxf::SaveDxf(*drawing, backupNamed);
     EXPECT_NE(ReadFile(backupNamed).find("changed"), std::string::npos);
     EXPECT_EQ(ReadFile(folder / "old.bak.bak"), SmallR12());
+    // Saved again, the backup left by the first save is replaced by the file before this one.
+    const std::string firstSave = ReadFile(backupNamed);
+    drawing->modelSpace[0]->text = u"changed again";
+    dxf::SaveDxf(*drawing, backupNamed);
+    EXPECT_EQ(ReadFile(folder / "old.bak.bak"), firstSave);
+    EXPECT_NE(ReadFile(backupNamed).find("changed again"), std::string::npos);
 }
 
 TEST(DxfSamples, TheSurveyMapHoldsEveryKindAndRoundTrips) {

@@ -18,16 +18,33 @@ struct CommandResult {
     std::string output;
 };
 
+// Debian's Python with ezdxf and GDAL's programs are Linux programs: the Windows build of the
+// tests, which runs under wine, cannot start them, and skips the tests that need them.
+#ifdef _WIN32
+#define NAVISAZ_NEEDS_LINUX_PROGRAMS() \
+    GTEST_SKIP() << "ezdxf (Debian's Python) and GDAL run on Linux only"
+#else
+#define NAVISAZ_NEEDS_LINUX_PROGRAMS() static_cast<void>(0)
+#endif
+
 inline CommandResult RunCommand(const std::string& command) {
     CommandResult result;
+#ifdef _WIN32
+    FILE* pipe = ::_popen((command + " 2>&1").c_str(), "r");
+#else
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+#endif
     if (pipe == nullptr)
         return result;
     char buffer[4096];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
         result.output.append(buffer, n);
+#ifdef _WIN32
+    result.status = ::_pclose(pipe);
+#else
     result.status = ::pclose(pipe);
+#endif
     return result;
 }
 

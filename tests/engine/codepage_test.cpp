@@ -1,15 +1,41 @@
 #include "engine/codepage.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <optional>
+#include <string>
+
+// Last: windows.h's macros rename API names the headers above may use.
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
 
 namespace navisaz {
 namespace {
 
+#ifdef _WIN32
+
+// The system's own conversion of one byte to UTF-16; nullopt for a byte the page leaves
+// undefined, which Windows widens to the C1 control of the same value.
+std::optional<char16_t> SystemWiden(const char* page, unsigned char byte) {
+    const UINT codePage = static_cast<UINT>(std::stoul(std::string(page).substr(2)));  // "CP1256"
+    const char in[1] = {static_cast<char>(byte)};
+    wchar_t out[4] = {};
+    if (MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, in, 1, out, 4) != 1) {
+        ADD_FAILURE() << "the system lacks " << page;
+        return std::nullopt;
+    }
+    if (out[0] == byte && byte >= 0x80 && byte < 0xA0)
+        return std::nullopt;
+    return static_cast<char16_t>(out[0]);
+}
+
+#else
+
 // The system's iconv converts one byte to UTF-16; nullopt when it rejects the byte.
-std::optional<char16_t> IconvWiden(const char* page, unsigned char byte) {
+std::optional<char16_t> SystemWiden(const char* page, unsigned char byte) {
     iconv_t cd = iconv_open("UTF-16LE", page);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         ADD_FAILURE() << "iconv lacks " << page;
@@ -28,17 +54,19 @@ std::optional<char16_t> IconvWiden(const char* page, unsigned char byte) {
     return static_cast<char16_t>(out[0] | (out[1] << 8));
 }
 
+#endif
+
 struct PageCase {
     CodePage page;
     const char* iconvName;
 };
 
-class CodePageAgainstIconv : public ::testing::TestWithParam<PageCase> {};
+class CodePageAgainstTheSystem : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(CodePageAgainstIconv, EveryByteWidensAndNarrowsAsTheSystemDoes) {
+TEST_P(CodePageAgainstTheSystem, EveryByteWidensAndNarrowsAsTheSystemDoes) {
     const PageCase c = GetParam();
     for (int byte = 0; byte < 256; ++byte) {
-        const auto expected = IconvWiden(c.iconvName, static_cast<unsigned char>(byte));
+        const auto expected = SystemWiden(c.iconvName, static_cast<unsigned char>(byte));
         const char16_t widened = WidenByte(c.page, static_cast<unsigned char>(byte));
         if (expected) {
             EXPECT_EQ(widened, *expected) << c.iconvName << " byte " << byte;
@@ -52,7 +80,7 @@ TEST_P(CodePageAgainstIconv, EveryByteWidensAndNarrowsAsTheSystemDoes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, CodePageAgainstIconv,
+INSTANTIATE_TEST_SUITE_P(Pages, CodePageAgainstTheSystem,
                          ::testing::Values(PageCase{CodePage::Windows1256, "CP1256"},
                                            PageCase{CodePage::Windows1252, "CP1252"}),
                          [](const ::testing::TestParamInfo<PageCase>& info) {

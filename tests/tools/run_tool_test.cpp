@@ -208,6 +208,7 @@ TEST_F(Runner, TheReportHoldsEveryPromptAndEveryEntity) {
 // The Naskh writer on drawings in the shapes other programs write: 150 lines written and saved,
 // and ezdxf reads them all in the new style, with nothing repaired that the original did not need.
 TEST_F(Runner, TheNaskhWriterWritesIntoFilesOfOtherPrograms) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
     const fs::path fixtures = fs::path(NAVISAZ_SOURCE_DIR) / "tests" / "dxf" / "fixtures";
     std::string memo;
     for (int line = 1; line <= 150; ++line)
