@@ -45,6 +45,12 @@ void WriteLinesFrom(Platform& platform, const std::vector<std::u16string>& lines
     }
 }
 
+PointRecord PickWritingStart(tacad& adapter) {
+    PointRecord start;
+    adapter.GetPoint(start, TypedWindowsBytes(PointPrompt), true);
+    return start;
+}
+
 AcadBlock& ActiveSpaceBlock(tacad& adapter) {
     return adapter.AcadDoc->ActiveSpace() == SpaceCode::ModelSpace
                ? *adapter.AcadModel.operator->()

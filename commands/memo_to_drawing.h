@@ -33,6 +33,10 @@ void WriteLinesFrom(Platform& platform, const std::vector<std::u16string>& lines
                     const PointRecord& start, double height, GlyphEncoder encode,
                     const char16_t* style, const std::function<AcadBlock&()>& space);
 
+// The point the lines are written from, asked with the point prompt; the host's error when the
+// user gives none.
+PointRecord PickWritingStart(tacad& adapter);
+
 // The block new texts go into: model space or paper space, whichever the drawing has active.
 AcadBlock& ActiveSpaceBlock(tacad& adapter);
 

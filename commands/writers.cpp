@@ -65,20 +65,13 @@ void RunLispWriter(const CommandContext& context, const LispWriter& writer) {
 
 }  // namespace
 
-// The point the memo's lines are written from.
-PointRecord PickStart(tacad& adapter) {
-    PointRecord start;
-    adapter.GetPoint(start, TypedWindowsBytes(PointPrompt), true);
-    return start;
-}
-
 void WriteMemoAsNaskh(const CommandContext& context) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
     adapter->CreateFarsiStyles();
     const double height = TextHeight(context);
-    const PointRecord start = PickStart(*adapter);
+    const PointRecord start = PickWritingStart(*adapter);
     WriteLinesAsNaskh(*adapter, context.platform, context.controls.MemoLines(), start, height);
 }
 
@@ -88,7 +81,7 @@ void WriteMemoAsIpt(const CommandContext& context) {
         return;
     adapter->AcadDoc->TextStyles()->Add(IptStyle)->put_fontFile(IptFont);
     const double height = TextHeight(context);
-    const PointRecord start = PickStart(*adapter);
+    const PointRecord start = PickWritingStart(*adapter);
     tacad& a = *adapter;
     WriteLinesFrom(context.platform, context.controls.MemoLines(), start, height, IptOf, IptStyle,
                    [&a]() -> AcadBlock& { return *a.AcadModel.operator->(); });

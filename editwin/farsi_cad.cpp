@@ -4,7 +4,6 @@
 #include "commands/drafting.h"
 #include "commands/memo_to_drawing.h"
 #include "engine/naskh_decoder.h"
-#include "engine/typed_text.h"
 
 namespace navisaz {
 
@@ -38,7 +37,7 @@ void FarsiCad::WriteMemo() {
     PointRecord start;
     try {
         adapter_->CreateFarsiStyles();
-        adapter_->GetPoint(start, TypedWindowsBytes(PointPrompt), true);
+        start = PickWritingStart(*adapter_);
     } catch (const std::exception&) {
         return;  // nothing written; the window stays out of sight
     }
