@@ -16,6 +16,7 @@
 #include "engine/file_path.h"
 #include "support/recording_platform.h"
 #include "support/run_path.h"
+#include "tools/scenario_answers.h"
 
 // Last: its macros rename some Windows API names the headers above may use.
 #ifdef _WIN32
@@ -28,6 +29,21 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+
+std::u16string Text(const Json& value, const std::string& where) {
+    return ScenarioText(value, where);
+}
+
+std::string Utf8(const std::u16string& text) {
+    return Narrow(text);
+}
+
+Json Texts(const std::vector<std::u16string>& texts) {
+    Json list = Json::array();
+    for (const std::u16string& text : texts)
+        list.push_back(Utf8(text));
+    return list;
+}
 
 constexpr const char16_t* HostProgId = u"Autocad.Application.24";
 
@@ -51,80 +67,6 @@ fs::path ProgramFolder() {
     const fs::path program = fs::read_symlink("/proc/self/exe", noLink);
     return noLink ? fs::path() : program.parent_path();
 #endif
-}
-
-// A scenario that cannot run: the message says what is wrong and where.
-struct ScenarioError {
-    std::string message;
-};
-
-std::u16string Text(const Json& value, const std::string& where) {
-    if (!value.is_string())
-        throw ScenarioError{where + ": a text is expected"};
-    return Widen(value.get<std::string>());
-}
-
-std::string Utf8(const std::u16string& text) {
-    return Narrow(text);
-}
-
-Json Texts(const std::vector<std::u16string>& texts) {
-    Json list = Json::array();
-    for (const std::u16string& text : texts)
-        list.push_back(Utf8(text));
-    return list;
-}
-
-// One answer of the user at the host.
-void QueueAnswer(sim::ScriptedOperator& user, const Json& answer, const std::string& where) {
-    if (answer.is_string()) {
-        const std::string word = answer.get<std::string>();
-        if (word == "esc")
-            return user.QueueEscape();
-        if (word == "enter")
-            return user.QueueEnter();
-        throw ScenarioError{where + ": an answer is \"esc\", \"enter\" or an object"};
-    }
-    if (!answer.is_object() || answer.size() != 1) {
-        throw ScenarioError{where +
-                            ": an answer is one of point, select, text, integer, esc, enter"};
-    }
-    // The answer's one member, held while it is read (items() is a temporary view).
-    const auto member = answer.begin();
-    const std::string kind = member.key();
-    const Json& value = member.value();
-    if (kind == "point") {
-        if (!value.is_array() || value.size() < 2 || value.size() > 3) {
-            throw ScenarioError{where + ": a point is [x, y] or [x, y, z]"};
-        }
-        for (const Json& coordinate : value) {
-            if (!coordinate.is_number())
-                throw ScenarioError{where + ": coordinates are numbers"};
-        }
-        return user.QueuePoint(value[0].get<double>(), value[1].get<double>(),
-                               value.size() == 3 ? value[2].get<double>() : 0);
-    }
-    if (kind == "select") {
-        if (!value.is_array())
-            throw ScenarioError{where + ": select takes a list of handles"};
-        std::vector<std::u16string> handles;
-        for (const Json& handle : value)
-            handles.push_back(Text(handle, where + " (handle)"));
-        return user.QueueSelection(std::move(handles));
-    }
-    if (kind == "text")
-        return user.QueueText(Text(value, where));
-    if (kind == "integer") {
-        if (!value.is_number_integer())
-            throw ScenarioError{where + ": integer takes a whole number"};
-        const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
-                                                     : value.get<std::int64_t>() >= INT32_MIN &&
-                                                           value.get<std::int64_t>() <= INT32_MAX;
-        if (!fits)
-            throw ScenarioError{where + ": integer " + value.dump() + " is out of range"};
-        return user.QueueInteger(value.get<std::int32_t>());
-    }
-    throw ScenarioError{where + ": unknown answer \"" + kind + "\""};
 }
 
 Json Report(RecordingPlatform& platform, sim::SimApplication& host, SurfaceControls& controls,
