@@ -21,6 +21,7 @@
 // Last: its macros rename some Windows API names the headers above may use.
 #ifdef _WIN32
 #include <windows.h>
+#include "cad/com/com_client.h"
 #endif
 
 namespace navisaz {
@@ -92,7 +93,10 @@ Json Report(RecordingPlatform& platform, sim::SimApplication& host, SurfaceContr
 }
 
 int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& programFolder,
-        std::ostream& out) {
+        std::ostream& out, HostLocator* runningHost) {
+    // With a running host (another process), the scenario's drawing, host state and answers are
+    // that host's: it was started with them.
+    const bool embedded = runningHost == nullptr;
     if (!scenario.is_object())
         throw ScenarioError{"the scenario is a JSON object"};
     for (const auto& [key, value] : scenario.items()) {
@@ -150,7 +154,7 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
         hosts.Register(HostProgId, host);
 
     MemoryControls controls;
-    const CommandContext context{controls, platform, hosts};
+    const CommandContext context{controls, platform, embedded ? hosts : *runningHost};
     const Json steps = scenario.value("steps", Json::array());
     if (!steps.is_array())
         throw ScenarioError{"steps: a list is expected"};
@@ -166,7 +170,8 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
                 throw ScenarioError{where + ": unknown control \"" + Utf8(name) + "\""};
             controls.SetText(*control, Text(step.value("text", Json("")), where + " (text)"));
         } else if (step.contains("answer")) {
-            QueueAnswer(*user, step["answer"], where);
+            if (embedded)
+                QueueAnswer(*user, step["answer"], where);
         } else if (step.contains("chooseFont")) {
             controls.chosenFont = step["chooseFont"].is_null()
                                       ? std::nullopt
@@ -177,7 +182,7 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
                 throw ScenarioError{where + ": unknown control \"" + Utf8(name) + "\""};
             }
             // The host's own commands (pl, h) end when the user has answered them.
-            if (host->Busy())
+            if (embedded && host->Busy())
                 host->RunPendingCommand();
         } else {
             throw ScenarioError{where +
@@ -186,11 +191,22 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
     }
     std::string saved;
     if (scenario.contains("save")) {
-        const fs::path target = path(scenario["save"], "save");
-        dxf::SaveDxf(*host->ActiveDrawing(), target);
+        const fs::path target = fs::absolute(path(scenario["save"], "save"));
+        if (embedded) {
+            dxf::SaveDxf(*host->ActiveDrawing(), target);
+        } else {
+            runningHost->GetActiveObject(HostProgId)
+                ->ActiveDocument()
+                ->Invoke(u"SaveAs", CallKind::Method, {Variant(target.u16string())});
+        }
         saved = PathToUtf8(target);
     }
-    out << Report(platform, *host, controls, saved).dump(2) << '\n';
+    Json report = Report(platform, *host, controls, saved);
+    if (!embedded) {  // what only the running host knows
+        for (const char* key : {"commandLine", "history", "entities"})
+            report.erase(key);
+    }
+    out << report.dump(2) << '\n';
     return 0;
 }
 
@@ -203,6 +219,12 @@ int RunScenarioTool(int argc, const char* const* argv, std::ostream& out, std::o
         "navisaz-run"};
     std::string scenarioPath;
     app.add_option("scenario", scenarioPath, "the scenario file (JSON)")->required();
+    std::string hostKind = "embedded";
+    app.add_option("--host", hostKind,
+                   "embedded: the substitute host in this process; com: the host running under "
+                   "the ProgID Autocad.Application.24 (Windows; start navisaz-host with the "
+                   "scenario's drawing and answers first)")
+        ->check(CLI::IsMember({"embedded", "com"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -222,7 +244,16 @@ int RunScenarioTool(int argc, const char* const* argv, std::ostream& out, std::o
         fs::path program = ProgramFolder();
         if (program.empty())
             program = fs::absolute(PathFromUtf8(argv[0])).parent_path();
-        return Run(scenario, fs::absolute(scenarioPath).parent_path(), program, out);
+        std::unique_ptr<HostLocator> runningHost;
+        if (hostKind == "com") {
+#ifdef _WIN32
+            runningHost = std::make_unique<com::ComLocator>();
+#else
+            throw ScenarioError{"--host com: COM is only on Windows"};
+#endif
+        }
+        return Run(scenario, fs::absolute(scenarioPath).parent_path(), program, out,
+                   runningHost.get());
     } catch (const ScenarioError& error) {
         err << "navisaz-run: " << error.message << '\n';
         return 2;

@@ -7,12 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "adapter/cadole.h"
+#include "cad/dxf/dxf_file.h"
 #include "cad/names.h"
 #include "support/recording_platform.h"
+#include "tools/run_tool.h"
 
 // Last: they bring windows.h, whose macros rename some names the headers above use.
 #include <windows.h>
@@ -161,6 +165,65 @@ TEST(HostProcess, TheServerCountsTheCallsItServed) {
     const nlohmann::json report = nlohmann::json::parse(file);
     EXPECT_EQ(report["calls"]["document.SendCommand"], 1);
     EXPECT_GE(report["total"].get<int>(), 3);  // ActiveDocument, SendCommand, Quit
+}
+
+// The headless runner's scenario run once on the embedded host and once against the server in
+// another process: the saved drawings are the same bytes.
+TEST(HostProcess, AScenarioAcrossTheBoundarySavesWhatTheEmbeddedHostSaves) {
+    const fs::path sample = fs::path(NAVISAZ_SOURCE_DIR) / "data" / "samples" / "survey_map.dxf";
+    std::vector<std::string> points;
+    const std::shared_ptr<sim::Drawing> drawing = dxf::OpenDxf(sample);
+    for (const auto& e : drawing->modelSpace) {
+        if (e->kind == sim::EntityKind::Point)
+            points.push_back(Narrow(e->handle));
+    }
+    ASSERT_GE(points.size(), 2u);
+    const fs::path folder = fs::temp_directory_path() / "navisaz-com-scenario";
+    fs::create_directories(folder);
+    const auto scenario = [&](const std::string& saveAs) {
+        nlohmann::json steps = nlohmann::json::array();
+        steps.push_back({{"set", "Memo1"}, {"text", "سلام\nدنيا"}});
+        steps.push_back({{"set", "ETextHt"}, {"text", "2"}});
+        steps.push_back({{"answer", {{"point", {538250, 3951450}}}}});
+        steps.push_back({{"click", "Button3"}});
+        steps.push_back({{"set", "EDec"}, {"text", "2"}});
+        steps.push_back({{"answer", {{"select", {points[0], points[1]}}}}});
+        steps.push_back({{"click", "Button16"}});
+        const nlohmann::json json = {
+            {"drawing", sample.string()}, {"steps", steps}, {"save", (folder / saveAs).string()}};
+        const fs::path file = folder / (saveAs + ".json");
+        std::ofstream(file) << json.dump();
+        return file;
+    };
+    const auto run = [](const std::vector<std::string>& arguments) {
+        std::vector<const char*> argv{"navisaz-run"};
+        for (const std::string& argument : arguments)
+            argv.push_back(argument.c_str());
+        std::ostringstream out, err;
+        const int status = RunScenarioTool(static_cast<int>(argv.size()), argv.data(), out, err);
+        EXPECT_EQ(status, 0) << err.str();
+        return nlohmann::json::parse(out.str());
+    };
+    const fs::path embedded = scenario("embedded.dxf");
+    const nlohmann::json here = run({embedded.string()});
+    const fs::path remote = scenario("remote.dxf");
+    nlohmann::json there;
+    {
+        HostProcess host(
+            u"Autocad.Application.24",
+            u"--drawing \"" + sample.u16string() + u"\" --answers \"" + remote.u16string() + u"\"");
+        ASSERT_TRUE(host.application);
+        there = run({"--host", "com", remote.string()});
+    }
+    EXPECT_EQ(there["messages"], here["messages"]);
+    EXPECT_EQ(there["errors"], here["errors"]);
+    const auto bytes = [](const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string saved = bytes(folder / "embedded.dxf");
+    EXPECT_GT(saved.size(), 1000u);
+    EXPECT_TRUE(saved == bytes(folder / "remote.dxf")) << "the drawings differ";
 }
 
 }  // namespace
