@@ -87,7 +87,11 @@ class Client : public Interface, public RemoteEnd {
 
 class ClientEntity : public Client<AcadEntity, O::Entity> {
   public:
-    using Client::Client;
+    // The kind, when the call that handed the entity out says it (AddText gives a text).
+    ClientEntity(std::shared_ptr<Channel> channel, ObjectType kind) : Client(std::move(channel)) {
+        if (kind != O::Entity)
+            kind_ = kind;
+    }
 
     std::u16string ObjectName() override {
         std::u16string name = Get(u"ObjectName").ToString();
@@ -475,7 +479,7 @@ std::shared_ptr<Dispatch> MakeClientObject(ObjectType type, std::shared_ptr<Chan
         case O::Unknown:
             return std::make_shared<RemoteReference>(std::move(channel));
         default:
-            return std::make_shared<ClientEntity>(std::move(channel));
+            return std::make_shared<ClientEntity>(std::move(channel), type);
     }
 }
 
