@@ -10,6 +10,7 @@
 #endif
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -23,20 +24,34 @@ inline int ProcessId() {
 #endif
 }
 
+// Removes a folder and everything in it, read-only files and folders too (Windows refuses to
+// remove a read-only file).
+inline void RemoveEverything(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
+    for (auto entry = fs::recursive_directory_iterator(folder, error);
+         !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+        std::error_code ignored;
+        fs::permissions(entry->path(), fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add, ignored);
+    }
+    fs::remove_all(folder, error);
+}
+
 class ScratchFolder {
   public:
     ScratchFolder() {
+        // The process id and the clock: wine hands out the same few process ids run after run.
         static std::atomic<int> made{0};
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
         path_ = std::filesystem::temp_directory_path() /
-                ("navisaz-test-" + std::to_string(ProcessId()) + "-" + std::to_string(++made));
-        std::filesystem::remove_all(path_);
+                ("navisaz-test-" + std::to_string(ProcessId()) + "-" +
+                 std::to_string(now % 1000000007) + "-" + std::to_string(++made));
+        RemoveEverything(path_);
         std::filesystem::create_directories(path_);
     }
-    ~ScratchFolder() {
-        std::error_code error;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, error);
-        std::filesystem::remove_all(path_, error);
-    }
+    ~ScratchFolder() { RemoveEverything(path_); }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
