@@ -36,7 +36,8 @@ namespace {
 // Writes the drawing to a new file beside target and flushes it to the disk; returns its path.
 // Nothing is left behind when writing fails.
 #ifdef _WIN32
-fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
+fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing,
+                        const TagPatches& patches) {
     // A name no file has yet, made with the file (CREATE_NEW), as mkstemp makes one elsewhere.
     std::random_device random;
     fs::path temporary;
@@ -66,7 +67,7 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
         }
     };
     try {
-        WriteDxf(drawing, write);
+        WriteDxf(drawing, write, patches);
     } catch (...) {
         CloseHandle(file);
         DeleteFileW(temporary.c_str());
@@ -83,7 +84,8 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
     return temporary;
 }
 #else
-fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
+fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing,
+                        const TagPatches& patches) {
     std::string pattern =
         (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
@@ -101,7 +103,7 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
         }
     };
     try {
-        WriteDxf(drawing, write);
+        WriteDxf(drawing, write, patches);
     } catch (...) {
         ::close(fd);
         ::unlink(pattern.c_str());
@@ -180,7 +182,7 @@ std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path) {
     return drawing;
 }
 
-void SaveDxf(const sim::Drawing& drawing, const fs::path& requested) {
+void SaveDxf(const sim::Drawing& drawing, const fs::path& requested, const SaveOptions& options) {
     std::error_code error;
     // A symbolic link stays one: the file it points to is the one saved.
     fs::path path = requested;
@@ -206,8 +208,8 @@ void SaveDxf(const sim::Drawing& drawing, const fs::path& requested) {
         if (readOnly)
             SaveFailed(requested, "the file is read-only");
     }
-    const fs::path temporary = WriteTemporary(path, drawing);
-    if (fs::exists(path, error)) {
+    const fs::path temporary = WriteTemporary(path, drawing, options.patches);
+    if (options.keepBackup && fs::exists(path, error)) {
         // The previous file is kept as name.bak; a drawing that is itself a .bak keeps it as
         // name.bak.bak.
         fs::path backup = path;
