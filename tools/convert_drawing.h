@@ -14,6 +14,7 @@
 
 #include "cad/dxf/dxf_file.h"
 #include "cad/sim/drawing.h"
+#include "commands/controls.h"
 #include "tools/convert_fonts.h"
 
 namespace navisaz {
@@ -22,10 +23,11 @@ enum class ConversionTarget { Windows, Naskh };
 
 struct ConversionOptions {
     ConversionTarget target = ConversionTarget::Windows;
-    std::u16string windowsFont;  // the typeface of the converted texts' style
-    bool keepMText = false;      // multi-line texts stay whole, their paragraphs converted
-    std::map<std::u16string, GlyphFont> namedStyles;  // styles the user says hold glyph codes
-    std::optional<int> codePage;  // what R2007 and later files' glyph texts were widened with
+    // The typeface of the converted texts' style.
+    std::u16string windowsFont = ControlDefault(Control::WindowsFont);
+    bool keepMText = false;  // multi-line texts stay whole, their paragraphs converted
+    std::map<std::u16string, GlyphFont> namedStyles{};  // styles said to hold glyph codes
+    std::optional<int> codePage{};  // what R2007 and later files' glyph texts were widened with
 };
 
 // A text left as it was, and why.
