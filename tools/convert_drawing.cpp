@@ -37,6 +37,15 @@ bool Blank(std::u16string_view text) {
     return std::all_of(text.begin(), text.end(), [](char16_t u) { return u == u' '; });
 }
 
+// A paragraph about to become a single-line text, which has no format codes: the multi-line
+// text's non-breaking space code "\~" (GIS programs write every space so) becomes a space.
+std::u16string WithPlainSpaces(std::u16string paragraph) {
+    for (std::size_t at = paragraph.find(u"\\~"); at != std::u16string::npos;
+         at = paragraph.find(u"\\~", at + 1))
+        paragraph.replace(at, 2, u" ");
+    return paragraph;
+}
+
 // Multi-line contents with their text runs converted and the format codes between them kept:
 // groups, paragraph and line codes, and the codes that run to their ";" (font, height, width,
 // colour, stacking, ...).
@@ -234,10 +243,10 @@ class DrawingConverter {
         const CodePage page = NaskhPage();
         const ParagraphConverter convert =
             toWindows ? ParagraphConverter([decode](const std::u16string& paragraph) {
-                return DecodedParagraph(decode, paragraph);
+                return DecodedParagraph(decode, WithPlainSpaces(paragraph));
             })
                       : ParagraphConverter([page](const std::u16string& paragraph) {
-                            return NaskhParagraph(page, paragraph);
+                            return NaskhParagraph(page, WithPlainSpaces(paragraph));
                         });
         const char16_t* style = toWindows ? WindowsFontStyle : NaskhStyle;
         const EntityData& m = *mtext;
