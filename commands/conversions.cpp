@@ -48,10 +48,8 @@ void ConvertToWindowsFont(const CommandContext& context, GlyphDecoder decode) {
     if (!adapter->Connected)
         return;
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
-    const std::shared_ptr<AcadTextStyle> style =
-        adapter->AcadDoc->TextStyles()->Add(WindowsFontStyle);
-    style->SetFont(context.controls.Text(Control::WindowsFont), false, false, 0, 1);
-    style->put_TextGenerationFlag(0);
+    PrepareWindowsFontStyle(*adapter->AcadDoc->TextStyles(),
+                            context.controls.Text(Control::WindowsFont));
     for (std::int32_t i = 0; i < set->Count(); ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         const std::u16string kind = entity->ObjectName();
@@ -114,6 +112,18 @@ template std::vector<std::string> SplitParagraphs(std::string);
 template std::vector<std::u16string> SplitParagraphs(std::u16string);
 template std::string StripMTextCodes(std::string);
 template std::u16string StripMTextCodes(std::u16string);
+
+void PrepareWindowsFontStyle(AcadTextStyles& styles, const std::u16string& font) {
+    const std::shared_ptr<AcadTextStyle> style = styles.Add(WindowsFontStyle);
+    style->SetFont(font, false, false, 0, 1);
+    style->put_TextGenerationFlag(0);
+}
+
+void PrepareNaskhStyle(AcadTextStyles& styles) {
+    const std::shared_ptr<AcadTextStyle> style = styles.Add(NaskhStyle);
+    style->put_fontFile(NaskhFont);
+    style->put_TextGenerationFlag(2);
+}
 
 std::u16string DecodedGlyphText(GlyphDecoder decode, std::u16string_view glyphs) {
     return WidenBytes(CodePage::Windows1256, decode(glyphs));
@@ -188,9 +198,7 @@ void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
         return;
     const bool multiLine = kind == TextKind::MultiLine;
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
-    const std::shared_ptr<AcadTextStyle> style = adapter->AcadDoc->TextStyles()->Add(NaskhStyle);
-    style->put_fontFile(NaskhFont);
-    style->put_TextGenerationFlag(2);
+    PrepareNaskhStyle(*adapter->AcadDoc->TextStyles());
     for (std::int32_t i = 0; i < set->Count(); ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         const std::u16string kind = entity->ObjectName();

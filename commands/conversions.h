@@ -23,6 +23,11 @@ inline constexpr const char16_t* NaskhFont = u"naskhd.shx";
 inline constexpr long double ParagraphPitchInHeights = 2.0L;  // between split paragraphs
 inline constexpr long double ShiftOfDiagonal = 0.94L;         // a text turned Naskh moves by this
 
+// The style a conversion gives the texts it converts, set up (made, or set again) in the drawing:
+// "farsiWin" in the Windows font, or "farsi" in the Naskh font drawn backwards.
+void PrepareWindowsFontStyle(AcadTextStyles& styles, const std::u16string& font);
+void PrepareNaskhStyle(AcadTextStyles& styles);
+
 // A glyph font's decoder: drawing text in, Windows-1256 out.
 using GlyphDecoder = std::string (*)(std::u16string_view);
 

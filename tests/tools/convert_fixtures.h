@@ -50,16 +50,7 @@ inline std::string MakeDxf(const std::string& version, const std::string& codePa
                              {2, "STYLE"},
                              {70, std::to_string(styles.size())}});
     for (const StyleRow& style : styles) {
-        text += Tags({{0, "STYLE"},
-                      {2, style.name},
-                      {70, "0"},
-                      {40, "0.0"},
-                      {41, "1.0"},
-                      {50, "0.0"},
-                      {71, "0"},
-                      {42, "2.5"},
-                      {3, style.font},
-                      {4, ""}});
+        text += Tags({{0, "STYLE"}, {2, style.name}, {70, "0"}, {3, style.font}});
     }
     text += Tags({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}}) + blocks +
             Tags({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}}) + entities +
