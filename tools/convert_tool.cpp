@@ -61,8 +61,11 @@ FileOutcome ConvertFile(const DrawingFile& file, const BatchOptions& options) {
                                          PathToUtf8(target.parent_path()) + ": " + error.message());
         }
         if (conversion.Changed()) {
+            // A new file in the output folder replaces no original: it need not wait for the
+            // disk, as a drawing saved over its original must.
             dxf::SaveDxf(*drawing, target,
                          {.keepBackup = options.inPlace && options.keepBackup,
+                          .flushToDisk = options.inPlace,
                           .patches = std::move(conversion.patches)});
         } else if (!options.inPlace && !CopyFileOver(file.input, target, error)) {
             throw std::runtime_error("cannot copy it to " + PathToUtf8(target) + ": " +

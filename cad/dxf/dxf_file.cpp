@@ -33,11 +33,46 @@ namespace {
     throw DxfError(0, "cannot save " + PathToUtf8(path) + ": " + why);
 }
 
-// Writes the drawing to a new file beside target and flushes it to the disk; returns its path.
-// Nothing is left behind when writing fails.
+// Hands text on in pieces of about a megabyte: a drawing's pieces are many and small (one for
+// each entity written as it was read), and a system call for each costs more than a copy.
+class CoalescedWrites {
+  public:
+    explicit CoalescedWrites(std::function<void(std::string_view)> write)
+        : write_(std::move(write)) {}
+    void Add(std::string_view piece) {
+        if (buffer_.size() + piece.size() > Size)
+            Flush();
+        if (piece.size() >= Size)
+            write_(piece);
+        else
+            buffer_.append(piece);
+    }
+    void Flush() {
+        if (!buffer_.empty())
+            write_(buffer_);
+        buffer_.clear();
+    }
+
+  private:
+    static constexpr std::size_t Size = 1 << 20;
+    std::function<void(std::string_view)> write_;
+    std::string buffer_;
+};
+
+// The drawing, written through write in large pieces.
+void WriteDrawing(const sim::Drawing& drawing, const TagPatches& patches,
+                  const std::function<void(std::string_view)>& write) {
+    CoalescedWrites writes(write);
+    WriteDxf(
+        drawing, [&writes](std::string_view piece) { writes.Add(piece); }, patches);
+    writes.Flush();
+}
+
+// Writes the drawing to a new file beside target and flushes it to the disk (unless told not
+// to); returns its path. Nothing is left behind when writing fails.
 #ifdef _WIN32
 fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing,
-                        const TagPatches& patches) {
+                        const SaveOptions& options) {
     // A name no file has yet, made with the file (CREATE_NEW), as mkstemp makes one elsewhere.
     std::random_device random;
     fs::path temporary;
@@ -67,13 +102,13 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing,
         }
     };
     try {
-        WriteDxf(drawing, write, patches);
+        WriteDrawing(drawing, options.patches, write);
     } catch (...) {
         CloseHandle(file);
         DeleteFileW(temporary.c_str());
         throw;
     }
-    if (failure.empty() && !FlushFileBuffers(file))
+    if (failure.empty() && options.flushToDisk && !FlushFileBuffers(file))
         failure = why(GetLastError());
     if (!CloseHandle(file) && failure.empty())
         failure = why(GetLastError());
@@ -85,7 +120,7 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing,
 }
 #else
 fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing,
-                        const TagPatches& patches) {
+                        const SaveOptions& options) {
     std::string pattern =
         (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
@@ -103,7 +138,7 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing,
         }
     };
     try {
-        WriteDxf(drawing, write, patches);
+        WriteDrawing(drawing, options.patches, write);
     } catch (...) {
         ::close(fd);
         ::unlink(pattern.c_str());
@@ -124,7 +159,7 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing,
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fchmod(fd, mode) != 0 || (options.flushToDisk && ::fsync(fd) != 0) || ::close(fd) != 0) {
         const std::string why = std::strerror(errno);
         ::unlink(pattern.c_str());
         SaveFailed(target, why);
@@ -208,7 +243,7 @@ void SaveDxf(const sim::Drawing& drawing, const fs::path& requested, const SaveO
         if (readOnly)
             SaveFailed(requested, "the file is read-only");
     }
-    const fs::path temporary = WriteTemporary(path, drawing, options.patches);
+    const fs::path temporary = WriteTemporary(path, drawing, options);
     if (options.keepBackup && fs::exists(path, error)) {
         // The previous file is kept as name.bak; a drawing that is itself a .bak keeps it as
         // name.bak.bak.

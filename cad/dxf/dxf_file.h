@@ -46,7 +46,8 @@ std::shared_ptr<sim::Drawing> OpenDxf(const std::filesystem::path& path);
 // previous file is kept as "name.bak". A failed save leaves the old file as it was and raises
 // DxfError saying why.
 struct SaveOptions {
-    bool keepBackup = true;  // the previous file as "name.bak"
+    bool keepBackup = true;   // the previous file as "name.bak"
+    bool flushToDisk = true;  // the new file on the disk before it replaces the old one
     TagPatches patches{};
 };
 void SaveDxf(const sim::Drawing& drawing, const std::filesystem::path& path,
