@@ -102,10 +102,10 @@ class DrawingConverter {
           bytes_(source_->encoding, options.codePage) {}
 
     DrawingConversion Run() {
-        ConvertAll(drawing_->modelSpace, nullptr);
-        ConvertAll(drawing_->paperSpace, nullptr);
+        ConvertAll(drawing_->modelSpace);
+        ConvertAll(drawing_->paperSpace);
         for (sim::BlockDefinition& block : drawing_->blocks)
-            ConvertAll(block.entities, &block);
+            ConvertAll(block.entities);
         for (const auto* items : {&source_->entities, &source_->blockEntities}) {
             for (const dxf::FileSource::Item& item : *items) {
                 if (!item.entity)
@@ -191,7 +191,8 @@ class DrawingConverter {
         return bytes_.GlyphText(RawContents(e), e.text);
     }
 
-    void ConvertAll(std::vector<EntityRef>& container, sim::BlockDefinition* block) {
+    // The texts of a space or a block.
+    void ConvertAll(std::vector<EntityRef>& container) {
         const std::vector<EntityRef> entities = container;
         for (const EntityRef& entity : entities) {
             EntityData& e = *entity;
@@ -206,9 +207,12 @@ class DrawingConverter {
             else if (options_.keepMText)
                 ConvertMTextWhole(e, decode);
             else
-                SplitMText(entity, container, block, decode);
+                SplitMText(entity, container, decode);
             ++result_.converted[kind];
         }
+        // The multi-line texts split, out of their space at once (one by one costs a pass over
+        // the space for each).
+        std::erase_if(container, [](const EntityRef& e) { return e->erased; });
     }
 
     void ConvertText(EntityData& e, GlyphDecoder decode) {
@@ -235,10 +239,10 @@ class DrawingConverter {
         e.style = WindowsFontStyle;
     }
 
-    // Each paragraph as a single-line text where the command puts it, on the multi-line text's
-    // layer and with its colour; then the multi-line text goes.
+    // Each paragraph as a single-line text where the command puts it, in the multi-line text's
+    // space or block, on its layer and with its colour; then the multi-line text goes.
     void SplitMText(const EntityRef& mtext, std::vector<EntityRef>& container,
-                    sim::BlockDefinition* block, GlyphDecoder decode) {
+                    GlyphDecoder decode) {
         const bool toWindows = options_.target == ConversionTarget::Windows;
         const CodePage page = NaskhPage();
         const ParagraphConverter convert =
@@ -271,12 +275,7 @@ class DrawingConverter {
             text->backward = !toWindows;
             container.push_back(text);
         }
-        if (block == nullptr) {
-            drawing_->Erase(mtext.get());
-        } else {
-            mtext->erased = true;
-            std::erase(block->entities, mtext);
-        }
+        mtext->erased = true;  // leaves its space or block once all are converted
     }
 
     AttributeTags ReadAttribute(std::size_t begin, std::size_t end) const {
