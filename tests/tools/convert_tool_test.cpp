@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cad/dxf/dxf_file.h"
+#include "cad/dxf/text_encoding.h"
 #include "cad/names.h"
 #include "dxf/dxf_test_support.h"
 #include "scratch_folder.h"
@@ -169,6 +170,35 @@ TEST_F(ConvertTool_, SeveralJobsGiveTheSameDrawingsAsOne) {
         const std::string name = "d" + std::to_string(i) + ".dxf";
         EXPECT_EQ(ReadFile(folder / "one" / name), ReadFile(folder / "three" / name)) << name;
     }
+}
+
+TEST_F(ConvertTool_, ProgressShowsDrawingsSpeedAndTimeOnATerminalOnly) {
+    WriteFile(folder / "a.dxf", GlyphDrawing());
+    const char* argv[] = {"navisaz-convert", "--to", "windows", "--dry-run", nullptr};
+    const std::string path = P(folder / "a.dxf");
+    argv[4] = path.c_str();
+    std::ostringstream out, terminal, pipe;
+    EXPECT_EQ(ConvertTool(5, argv, out, terminal, true), 0);
+    EXPECT_NE(terminal.str().find("1/1 drawings, "), std::string::npos) << terminal.str();
+    EXPECT_NE(terminal.str().find(" MB/s, "), std::string::npos) << terminal.str();
+    EXPECT_EQ(ConvertTool(5, argv, out, pipe, false), 0);
+    EXPECT_EQ(pipe.str(), "");
+}
+
+TEST_F(ConvertTool_, NamedStylesAndCodePagesReachTheConversion) {
+    // An R2018 drawing whose Naskh text a Cyrillic Windows widened, in a style of another name.
+    const std::string glyphs = testing::NaskhGlyphs(Typed);
+    const std::string widened = Narrow(dxf::TextEncoding(false, "ANSI_1251").Decode(glyphs));
+    WriteFile(folder / "a.dxf", testing::MakeDxf("AC1032", "ANSI_1251", {{"TITLES", "romans.shx"}},
+                                                 "", testing::TextEntity("T1", "TITLES", widened)));
+    ASSERT_EQ(Run({"--to", "windows", "--from", "naskh", "--style", "titles", "--codepage", "1251",
+                   "--out", P(folder / "out"), P(folder / "a.dxf")})
+                  .status,
+              0);
+    EXPECT_EQ(FirstText(folder / "out" / "a.dxf"), Typed);
+    // Without them the text is not a glyph text: nothing to convert.
+    const ToolResult plain = Run({"--to", "windows", "--dry-run", P(folder / "a.dxf")});
+    EXPECT_NE(plain.out.find("1 with nothing to convert"), std::string::npos) << plain.out;
 }
 
 }  // namespace
