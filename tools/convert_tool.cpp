@@ -201,6 +201,11 @@ void CheckUsage(BatchOptions& options, const std::string& fromName,
         throw UsageError{"--codepage " + std::to_string(*codePage) +
                          " is not a code page known "
                          "here (1250 to 1258, ...)"};
+    if (codePage && options.conversion.target == ConversionTarget::Naskh && *codePage != 1256 &&
+        *codePage != 1252)
+        throw UsageError{
+            "with --to naskh, --codepage is 1256 or 1252: the code pages the Naskh "
+            "codes are widened with"};
     options.conversion.codePage = codePage;
     for (const std::string& style : styles)
         options.conversion.namedStyles[Widen(style)] = *GlyphFontNamed(fromName);

@@ -155,8 +155,13 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing,
     if (::stat(target.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
+        // The mask is read by setting it, so it is read once: two saves on two threads reading
+        // it at the same time could leave the process with the mask 0.
+        static const mode_t mask = [] {
+            const mode_t read = ::umask(0);
+            ::umask(read);
+            return read;
+        }();
         mode = 0666 & ~mask;
     }
     if (::fchmod(fd, mode) != 0 || (options.flushToDisk && ::fsync(fd) != 0) || ::close(fd) != 0) {

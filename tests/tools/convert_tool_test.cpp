@@ -6,6 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "cad/dxf/dxf_file.h"
 #include "cad/dxf/text_encoding.h"
 #include "cad/names.h"
@@ -71,6 +75,7 @@ TEST_F(ConvertTool_, BadUsageIsStatusTwoAndWritesNothing) {
         {"--to", "naskh", "--keep-mtext", "--out", out, in},
         {"--to", "windows", "--report", P(folder / "r.txt"), "--out", out, in},
         {"--to", "windows", "--codepage", "9999", "--out", out, in},
+        {"--to", "naskh", "--codepage", "1251", "--out", out, in},
         {"--to", "windows", "--from", "naskh", "--out", out, in},  // --from without --style
         {"--to", "windows", "--from", "sade", "--style", "S", "--out", out, in},
         {"--to", "windows", "--jobs", "0", "--out", out, in},
@@ -169,6 +174,15 @@ TEST_F(ConvertTool_, SeveralJobsGiveTheSameDrawingsAsOne) {
     for (int i = 0; i < 6; ++i) {
         const std::string name = "d" + std::to_string(i) + ".dxf";
         EXPECT_EQ(ReadFile(folder / "one" / name), ReadFile(folder / "three" / name)) << name;
+#ifndef _WIN32
+        // Saves on several threads leave the process's file mask as it was, and new files get
+        // the permissions it gives.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(static_cast<mode_t>(fs::status(folder / "three" / name).permissions()),
+                  0666 & ~mask)
+            << name;
+#endif
     }
 }
 
