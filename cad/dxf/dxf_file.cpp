@@ -33,7 +33,7 @@ namespace {
     throw DxfError(0, "cannot save " + PathToUtf8(path) + ": " + why);
 }
 
-// Hands text on in pieces of about a megabyte: a drawing's pieces are many and small (one for
+// Hands text on in pieces of a quarter of a megabyte: a drawing's pieces are many and small (one for
 // each entity written as it was read), and a system call for each costs more than a copy.
 class CoalescedWrites {
   public:
@@ -54,7 +54,7 @@ class CoalescedWrites {
     }
 
   private:
-    static constexpr std::size_t Size = 1 << 20;
+    static constexpr std::size_t Size = 256 << 10;
     std::function<void(std::string_view)> write_;
     std::string buffer_;
 };
