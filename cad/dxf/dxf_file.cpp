@@ -33,8 +33,8 @@ namespace {
     throw DxfError(0, "cannot save " + PathToUtf8(path) + ": " + why);
 }
 
-// Hands text on in pieces of a quarter of a megabyte: a drawing's pieces are many and small (one for
-// each entity written as it was read), and a system call for each costs more than a copy.
+// Hands text on in pieces of a quarter of a megabyte: a drawing's pieces are many and small (one
+// for each entity written as it was read), and a system call for each costs more than a copy.
 class CoalescedWrites {
   public:
     explicit CoalescedWrites(std::function<void(std::string_view)> write)
