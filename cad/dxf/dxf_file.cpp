@@ -306,4 +306,14 @@ void ReadDrawingFilesAsDxf(sim::SimApplication& host) {
     };
 }
 
+void SaveDrawingsAsDxf(sim::SimApplication& host) {
+    host.drawingFileWriter = [](const sim::Drawing& drawing, const std::u16string& path) {
+        try {
+            SaveDxf(drawing, fs::path(path));
+        } catch (const DxfError& error) {
+            throw HostError(error.what());
+        }
+    };
+}
+
 }  // namespace navisaz::dxf

@@ -73,5 +73,7 @@ namespace navisaz::dxf {
 // read as DXF; a path written with backslashes is taken as the same path with slashes. A file
 // that cannot be read fails the insert as a host error.
 void ReadDrawingFilesAsDxf(sim::SimApplication& host);
+// Lets the host save its drawings as DXF files (Document.SaveAs).
+void SaveDrawingsAsDxf(sim::SimApplication& host);
 
 }  // namespace navisaz::dxf
