@@ -75,6 +75,10 @@ FileOutcome ConvertFile(const DrawingFile& file, const BatchOptions& options) {
         outcome.status = FileStatus::Failed;
         outcome.error = error.what();
         outcome.converted.clear();
+    } catch (...) {
+        outcome.status = FileStatus::Failed;
+        outcome.error = "an unknown failure";
+        outcome.converted.clear();
     }
     return outcome;
 }

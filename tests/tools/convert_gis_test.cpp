@@ -144,6 +144,7 @@ insert = msp.add_blockref('PARCEL', (200, 200))
 insert.add_attrib('NUM', g['naskh'], (200, 198), dxfattribs={'style': 'NASKHD', 'height': 1})
 doc.layout('Layout1').add_text(g['shiraz2'], dxfattribs={'style': 'SHIRAZ2', 'height': 3})
 doc.layout('Layout1').add_line((0, 0), (10, 10))
+doc.layouts.new('Sheet 2').add_text(g['ipt'], dxfattribs={'style': 'IPT', 'height': 3})
 doc.saveas(')" +
            input.string() + R"(')
 print(json.dumps(untouched(doc)))
@@ -169,10 +170,10 @@ print(json.dumps(untouched(doc)))
         EXPECT_EQ(text[3], "farsiWin") << text.dump();
     }
     const std::string naskh = NaskhTyped, shiraz2 = Shiraz2Typed, ipt = IptTyped;
-    EXPECT_EQ(found, (std::multiset<std::string>{"model TEXT " + naskh, "model TEXT " + shiraz2,
-                                                 "model TEXT " + naskh, "model TEXT " + naskh,
-                                                 "model ATTRIB " + naskh, "paper TEXT " + shiraz2,
-                                                 "block TEXT " + ipt, "block ATTDEF " + naskh}));
+    EXPECT_EQ(found, (std::multiset<std::string>{
+                         "model TEXT " + naskh, "model TEXT " + shiraz2, "model TEXT " + naskh,
+                         "model TEXT " + naskh, "model ATTRIB " + naskh, "paper TEXT " + shiraz2,
+                         "paper TEXT " + ipt, "block TEXT " + ipt, "block ATTDEF " + naskh}));
     EXPECT_EQ(read[1], before);  // the lines, polyline and circles as ezdxf wrote them
     EXPECT_EQ(read[2], 0);       // ezdxf's audit finds nothing wrong
     // GDAL: the model space's texts, the block's text through its insert, the attribute.
