@@ -10,7 +10,6 @@
 #endif
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -33,22 +32,23 @@ inline void RemoveEverything(const std::filesystem::path& folder) {
     for (auto entry = fs::recursive_directory_iterator(folder, error);
          !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
         std::error_code ignored;
-        fs::permissions(entry->path(), fs::perms::owner_read | fs::perms::owner_write,
-                        fs::perm_options::add, ignored);
+        fs::permissions(entry->path(), fs::perms::owner_all,
+                        fs::perm_options::add | fs::perm_options::nofollow, ignored);
     }
     fs::remove_all(folder, error);
 }
 
 class ScratchFolder {
   public:
+    // A folder no one has: process ids come round again (under wine, each program's first one is
+    // the same), and a folder an earlier run could not remove is passed by, not reused.
     ScratchFolder() {
-        // The process id and the clock: wine hands out the same few process ids run after run.
         static std::atomic<int> made{0};
-        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = std::filesystem::temp_directory_path() /
-                ("navisaz-test-" + std::to_string(ProcessId()) + "-" +
-                 std::to_string(now % 1000000007) + "-" + std::to_string(++made));
-        RemoveEverything(path_);
+        const std::string stem = "navisaz-test-" + std::to_string(ProcessId()) + "-";
+        std::error_code error;
+        do {
+            path_ = std::filesystem::temp_directory_path() / (stem + std::to_string(++made));
+        } while (std::filesystem::exists(path_, error));
         std::filesystem::create_directories(path_);
     }
     ~ScratchFolder() { RemoveEverything(path_); }
