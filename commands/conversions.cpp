@@ -50,7 +50,7 @@ void ConvertToWindowsFont(const CommandContext& context, GlyphDecoder decode) {
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
     PrepareWindowsFontStyle(*adapter->AcadDoc->TextStyles(),
                             context.controls.Text(Control::WindowsFont));
-    for (std::int32_t i = 0; i < set->Count(); ++i) {
+    for (std::int32_t i = 0, count = set->Count(); i < count; ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         const std::u16string kind = entity->ObjectName();
         if (kind == u"AcDbText") {
@@ -199,7 +199,7 @@ void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
     const bool multiLine = kind == TextKind::MultiLine;
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
     PrepareNaskhStyle(*adapter->AcadDoc->TextStyles());
-    for (std::int32_t i = 0; i < set->Count(); ++i) {
+    for (std::int32_t i = 0, count = set->Count(); i < count; ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         const std::u16string kind = entity->ObjectName();
         if (!multiLine && kind == u"AcDbText") {
@@ -230,7 +230,7 @@ void RepairEscapedTexts(const CommandContext& context) {
     if (!adapter->Connected)
         return;
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
-    for (std::int32_t i = 0; i < set->Count(); ++i) {
+    for (std::int32_t i = 0, count = set->Count(); i < count; ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         if (entity->ObjectName() != u"AcDbText")
             continue;

@@ -65,7 +65,7 @@ void WriteLinesAsNaskh(tacad& adapter, Platform& platform, const std::vector<std
 
 void ReplaceTextsWithLines(Platform& platform, AcadSelectionSet& set,
                            const std::vector<std::u16string>& lines) {
-    for (std::int32_t i = 0; i < set.Count(); ++i) {
+    for (std::int32_t i = 0, count = set.Count(); i < count; ++i) {
         const EntityPtr entity = set.Item(Variant(i));
         if (entity->ObjectName() != u"AcDbText")
             continue;
