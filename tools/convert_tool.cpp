@@ -45,7 +45,9 @@ struct UsageError {
 FileOutcome ConvertFile(const DrawingFile& file, const BatchOptions& options) {
     FileOutcome outcome{.input = file.input, .output = options.dryRun ? fs::path() : file.output};
     try {
-        const auto drawing = dxf::OpenDxf(file.input);
+        // Only texts are converted: the rest of the drawing is kept as its tags, unread.
+        const auto drawing = dxf::OpenDxf(
+            file.input, {.modelledKinds = std::set{sim::EntityKind::Text, sim::EntityKind::MText}});
         DrawingConversion conversion = ConvertDrawing(drawing, options.conversion);
         outcome.converted = conversion.converted;
         outcome.skipped = std::move(conversion.skipped);

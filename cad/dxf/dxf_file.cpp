@@ -191,7 +191,7 @@ std::size_t EntityCount(const sim::Drawing& drawing) {
     return count;
 }
 
-std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path) {
+std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path, const ReadOptions& options) {
     // A folder first: Linux opens one as a stream that reads nothing, Windows refuses to open it.
     std::error_code noSize;
     if (fs::is_directory(path, noSize))
@@ -213,7 +213,7 @@ std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path) {
     }
     std::shared_ptr<sim::Drawing> drawing;
     try {
-        drawing = ReadDxf(std::move(bytes));
+        drawing = ReadDxf(std::move(bytes), options);
     } catch (const DxfError& error) {
         throw DxfError(PathToUtf8(path.filename()), error.line(), error.reason());
     }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,16 +33,24 @@ struct TagPatch {
 };
 using TagPatches = std::map<std::size_t, TagPatch>;
 
+// What a reading models of the file's entities: every kind the host knows (the default), or only
+// some (a tool that changes texts only need not model the geometry, which is then kept and
+// written back as it was, as the kinds the host does not know are).
+struct ReadOptions {
+    std::optional<std::set<sim::EntityKind>> modelledKinds;
+};
+
 // Reads DXF text into a drawing. Raises DxfError naming the line or the reason; nothing is
 // half-read.
-std::shared_ptr<sim::Drawing> ReadDxf(std::string bytes);
+std::shared_ptr<sim::Drawing> ReadDxf(std::string bytes, const ReadOptions& options = {});
 // The drawing as DXF text, in the version and encoding it was read in: whole, or piece by piece
 // (what did not change is handed over from the file read, without a copy).
 std::string WriteDxf(const sim::Drawing& drawing, const TagPatches& patches = {});
 void WriteDxf(const sim::Drawing& drawing, const std::function<void(std::string_view)>& take,
               const TagPatches& patches = {});
 
-std::shared_ptr<sim::Drawing> OpenDxf(const std::filesystem::path& path);
+std::shared_ptr<sim::Drawing> OpenDxf(const std::filesystem::path& path,
+                                      const ReadOptions& options = {});
 // Writes a temporary file beside the target, flushes it and renames it over the target; the
 // previous file is kept as "name.bak". A failed save leaves the old file as it was and raises
 // DxfError saying why.

@@ -38,7 +38,8 @@ bool HasValue(const TagFile& tags, std::size_t i, std::size_t end) {
 
 class Reader {
   public:
-    explicit Reader(std::string bytes) : source_(std::make_shared<FileSource>()) {
+    Reader(std::string bytes, const ReadOptions& options)
+        : options_(options), source_(std::make_shared<FileSource>()) {
         source_->file = ReadTags(std::move(bytes));
     }
 
@@ -387,7 +388,7 @@ class Reader {
     sim::EntityRef ReadEntity(std::size_t begin, std::size_t end) {
         const TagFile& tags = source_->file;
         const auto kind = sim::KindOfDxfTypeName(Widen(TrimBlanks(tags[begin].value)));
-        if (!kind)
+        if (!kind || (options_.modelledKinds && !options_.modelledKinds->contains(*kind)))
             return nullptr;
         auto e = std::make_shared<sim::EntityData>();
         e->kind = *kind;
@@ -429,6 +430,7 @@ class Reader {
         return e;
     }
 
+    const ReadOptions& options_;
     std::shared_ptr<FileSource> source_;
     sim::Drawing* drawing_ = nullptr;
 };
@@ -440,8 +442,8 @@ bool KnownVersion(const std::string& acadVersion) {
                        [&acadVersion](const char* v) { return acadVersion == v; });
 }
 
-std::shared_ptr<sim::Drawing> ReadDxf(std::string bytes) {
-    return Reader(std::move(bytes)).Read();
+std::shared_ptr<sim::Drawing> ReadDxf(std::string bytes, const ReadOptions& options) {
+    return Reader(std::move(bytes), options).Read();
 }
 
 }  // namespace navisaz::dxf
