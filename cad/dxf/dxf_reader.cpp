@@ -32,8 +32,8 @@ bool IsStructure(const Tag& tag, std::string_view name) {
 // Whether the header variable named at i has a value: a name followed by the next name, or by
 // the end of the header, has none.
 bool HasValue(const TagFile& tags, std::size_t i, std::size_t end) {
-    return tags[i].code == group::VariableName && i + 1 < end && tags[i + 1].code != 9 &&
-           tags[i + 1].code != 0;
+    return tags.code(i) == group::VariableName && i + 1 < end && tags.code(i + 1) != 9 &&
+           tags.code(i + 1) != 0;
 }
 
 class Reader {
@@ -53,24 +53,26 @@ class Reader {
         bool sawEntities = false;
         std::size_t i = 0;
         const auto skipComments = [&] {
-            while (i < tags.size() && tags[i].code == group::Comment)
+            while (i < tags.size() && tags.code(i) == group::Comment)
                 ++i;  // comments are allowed between sections too
         };
         skipComments();
         source_->firstSection = i;
         while (!IsStructure(tags[i], "EOF")) {
-            if (IsStructure(tags[i], "SECTION") && (i + 1 >= tags.size() || tags[i + 1].code != 2))
+            if (IsStructure(tags[i], "SECTION") && (i + 1 >= tags.size() || tags.code(i + 1) != 2))
                 throw DxfError(tags[i].line, "the SECTION has no name (group code 2)");
             if (!IsStructure(tags[i], "SECTION")) {
                 throw DxfError(tags[i].line, "expected a SECTION with its name, found group code " +
-                                                 std::to_string(tags[i].code) + " " +
+                                                 std::to_string(tags.code(i)) + " " +
                                                  Excerpt(tags[i].value));
             }
             const std::string name(TrimBlanks(tags[i + 1].value));
             const std::size_t begin = i + 2;
             std::size_t end = begin;
-            while (end < tags.size() && !IsStructure(tags[end], "ENDSEC")) {
-                if (IsStructure(tags[end], "SECTION") || IsStructure(tags[end], "EOF"))
+            while (end < tags.size() &&
+                   (tags.code(end) != group::Marker || !IsStructure(tags[end], "ENDSEC"))) {
+                if (tags.code(end) == group::Marker &&
+                    (IsStructure(tags[end], "SECTION") || IsStructure(tags[end], "EOF")))
                     break;
                 ++end;
             }
@@ -117,15 +119,15 @@ class Reader {
         std::uint64_t highest = 0;
         std::size_t structures = 0, withHandle = 0;
         for (std::size_t i = 0; i < tags.size(); ++i) {
-            const Tag t = tags[i];
-            if (t.code == group::Marker) {
+            const int code = tags.code(i);
+            if (code == group::Marker) {
                 ++structures;
                 continue;
             }
-            if (t.code != 5 && t.code != 105)
+            if (code != 5 && code != 105)
                 continue;
             ++withHandle;
-            const std::string_view hex = TrimBlanks(t.value);
+            const std::string_view hex = TrimBlanks(tags[i].value);
             std::uint64_t handle = 0;
             const auto [at, error] =
                 std::from_chars(hex.data(), hex.data() + hex.size(), handle, 16);
@@ -219,13 +221,13 @@ class Reader {
         const TagFile& tags = source_->file;
         std::string table;
         for (std::size_t i = begin; i < end; ++i) {
-            if (tags[i].code != 0)
+            if (tags.code(i) != 0)
                 continue;
             const std::string_view type = TrimBlanks(tags[i].value);
             if (type == "TABLE") {
                 table = i + 1 < end ? std::string(TrimBlanks(tags[i + 1].value)) : "";
-                for (std::size_t k = i + 1; k < end && tags[k].code != 0; ++k) {
-                    if (tags[k].code == 70)
+                for (std::size_t k = i + 1; k < end && tags.code(k) != 0; ++k) {
+                    if (tags.code(k) == 70)
                         source_->tableCount[table] = k;
                 }
                 continue;
@@ -235,7 +237,7 @@ class Reader {
                 continue;
             }
             std::size_t next = i + 1;
-            while (next < end && tags[next].code != 0)
+            while (next < end && tags.code(next) != 0)
                 ++next;
             ReadTableEntry(table, i, next);
         }
@@ -245,7 +247,7 @@ class Reader {
         const TagFile& tags = source_->file;
         std::u16string name;
         for (std::size_t i = begin; i < end; ++i) {
-            if (tags[i].code == group::Name) {
+            if (tags.code(i) == group::Name) {
                 name = Text(tags[i]);
                 break;
             }
@@ -256,11 +258,11 @@ class Reader {
         if (table == "LAYER") {
             sim::LayerData layer{.name = name};
             for (std::size_t i = begin; i < end; ++i) {
-                if (tags[i].code == layer_record::Color)
+                if (tags.code(i) == layer_record::Color)
                     layer.color = std::abs(Integer(tags[i]));
-                if (tags[i].code == layer_record::Linetype)
+                if (tags.code(i) == layer_record::Linetype)
                     layer.linetype = Text(tags[i]);
-                if (tags[i].code == layer_record::Lineweight)
+                if (tags.code(i) == layer_record::Lineweight)
                     layer.lineweight = Integer(tags[i]);
             }
             Replace(drawing_->layers, layer);
@@ -268,17 +270,17 @@ class Reader {
         } else if (table == "STYLE") {
             sim::TextStyleData style{.name = name};
             for (std::size_t i = begin; i < end; ++i) {
-                if (tags[i].code == style_record::FontFile)
+                if (tags.code(i) == style_record::FontFile)
                     style.fontFile = Text(tags[i]);
-                if (tags[i].code == style_record::BigFontFile)
+                if (tags.code(i) == style_record::BigFontFile)
                     style.bigFontFile = Text(tags[i]);
-                if (tags[i].code == style_record::Height)
+                if (tags.code(i) == style_record::Height)
                     style.height = Number(tags[i]);
-                if (tags[i].code == style_record::WidthFactor)
+                if (tags.code(i) == style_record::WidthFactor)
                     style.widthFactor = Number(tags[i]);
-                if (tags[i].code == style_record::Generation)
+                if (tags.code(i) == style_record::Generation)
                     style.generationFlag = Integer(tags[i]);
-                if (tags[i].code == style_record::Typeface && style.typeface.empty())
+                if (tags.code(i) == style_record::Typeface && style.typeface.empty())
                     style.typeface = Text(tags[i]);
             }
             Replace(drawing_->textStyles, style);
@@ -286,9 +288,9 @@ class Reader {
         } else if (table == "LTYPE") {
             sim::LinetypeData linetype{.name = name};
             for (std::size_t i = begin; i < end; ++i) {
-                if (tags[i].code == linetype_record::Description)
+                if (tags.code(i) == linetype_record::Description)
                     linetype.description = Text(tags[i]);
-                if (tags[i].code == linetype_record::Dash)
+                if (tags.code(i) == linetype_record::Dash)
                     linetype.pattern.push_back(Number(tags[i]));
             }
             Replace(drawing_->linetypes, linetype);
@@ -314,22 +316,22 @@ class Reader {
         std::size_t i = begin;
         while (i < end) {
             std::size_t next = i + 1;
-            while (next < end && tags[next].code != 0)
+            while (next < end && tags.code(next) != 0)
                 ++next;
             const std::string_view type = TrimBlanks(tags[i].value);
             if (type == "BLOCK") {
                 sim::BlockDefinition definition;
                 std::string owner;
                 for (std::size_t k = i; k < next; ++k) {
-                    if (tags[k].code == group::Owner && owner.empty())
+                    if (tags.code(k) == group::Owner && owner.empty())
                         owner = TrimBlanks(tags[k].value);
-                    if (tags[k].code == 2)
+                    if (tags.code(k) == 2)
                         definition.name = Text(tags[k]);
-                    if (tags[k].code == 10)
+                    if (tags.code(k) == 10)
                         definition.basePoint.x = Number(tags[k]);
-                    if (tags[k].code == 20)
+                    if (tags.code(k) == 20)
                         definition.basePoint.y = Number(tags[k]);
-                    if (tags[k].code == 30)
+                    if (tags.code(k) == 30)
                         definition.basePoint.z = Number(tags[k]);
                 }
                 source_->blocksRead.push_back(FoldCase(definition.name));
@@ -357,24 +359,24 @@ class Reader {
         source_->entitySections.push_back({begin, end});
         std::size_t i = begin;
         while (i < end) {
-            if (tags[i].code == group::Comment) {  // a comment of its own, kept in its place
+            if (tags.code(i) == group::Comment) {  // a comment of its own, kept in its place
                 source_->entities.push_back({nullptr, i, i + 1, section});
                 ++i;
                 continue;
             }
-            if (tags[i].code != 0) {
+            if (tags.code(i) != 0) {
                 throw DxfError(tags[i].line,
                                "expected an entity (group code 0), found group code " +
-                                   std::to_string(tags[i].code));
+                                   std::to_string(tags.code(i)));
             }
             std::size_t next = i + 1;
-            while (next < end && tags[next].code != 0)
+            while (next < end && tags.code(next) != 0)
                 ++next;
             sim::EntityRef entity = ReadEntity(i, next);
             if (entity) {
                 bool paper = false;
                 for (std::size_t k = i; k < next; ++k) {
-                    if (tags[k].code == group::PaperSpace)
+                    if (tags.code(k) == group::PaperSpace)
                         paper = Integer(tags[k]) == 1;
                 }
                 (paper ? drawing_->paperSpace : drawing_->modelSpace).push_back(entity);

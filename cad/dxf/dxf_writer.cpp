@@ -136,8 +136,8 @@ class Writer {
     // The handle of the entry group beginning at begin, or "" when it has none.
     std::string HandleAt(std::size_t begin) const {
         const TagFile& tags = source_->file;
-        for (std::size_t i = begin + 1; i < tags.size() && tags[i].code != 0; ++i) {
-            if (tags[i].code == group::Handle || tags[i].code == group::TableHandle)
+        for (std::size_t i = begin + 1; i < tags.size() && tags.code(i) != 0; ++i) {
+            if (tags.code(i) == group::Handle || tags.code(i) == group::TableHandle)
                 return std::string(TrimBlanks(tags[i].value));
         }
         return "";
@@ -163,7 +163,7 @@ class Writer {
             return "";
         const TagFile& tags = source_->file;
         for (std::size_t i = end->second; i-- > 0;) {
-            if (tags[i].code == group::Marker && TrimBlanks(tags[i].value) == "TABLE")
+            if (tags.code(i) == group::Marker && TrimBlanks(tags[i].value) == "TABLE")
                 return HandleAt(i);
         }
         return "";
@@ -306,7 +306,7 @@ class Writer {
         std::size_t modelEnd = keep.body.size();
         if (format.modelEndCode >= 0) {
             for (std::size_t k = 0; k < keep.body.size(); ++k) {
-                if (tags[keep.body[k]].code == format.modelEndCode) {
+                if (tags.code(keep.body[k]) == format.modelEndCode) {
                     modelEnd = k + 1;
                     break;
                 }
@@ -317,7 +317,7 @@ class Writer {
         if (format.vertexLists) {
             const auto read =
                 std::count_if(keep.body.begin(), keep.body.begin() + modelEnd,
-                              [&](std::size_t i) { return tags[i].code == group::X; });
+                              [&](std::size_t i) { return tags.code(i) == group::X; });
             const auto written = std::count_if(body.begin(), body.end(),
                                                [](const auto& t) { return t.first == group::X; });
             if (read != written) {
@@ -351,7 +351,7 @@ class Writer {
         // default (the style "Standard", the attachment of a multi-line text...).
         std::set<int> codesRead;
         for (const std::size_t i : keep.body)
-            codesRead.insert(tags[i].code);
+            codesRead.insert(tags.code(i));
         const auto leftOut = [&](const std::pair<int, std::string>& tag) {
             if (codesRead.contains(tag.first))
                 return false;
@@ -499,7 +499,7 @@ class Writer {
         auto& changes = edits.replacements;
         const auto entryEnd = [this](std::size_t begin) {
             std::size_t end = begin + 1;
-            while (end < source_->file.size() && source_->file[end].code != 0)
+            while (end < source_->file.size() && source_->file.code(end) != 0)
                 ++end;
             return end;
         };

@@ -49,6 +49,8 @@ struct TagFile {
 
     std::size_t size() const { return stored.size(); }
     bool empty() const { return stored.empty(); }
+    // A tag's group code alone, for scans that look only at codes.
+    int code(std::size_t i) const { return stored[i].code; }
     Tag operator[](std::size_t i) const {
         const StoredTag& t = stored[i];
         const std::string_view data = *bytes;
