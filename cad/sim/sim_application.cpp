@@ -130,6 +130,7 @@ std::shared_ptr<Drawing> SimApplication::NewDrawing() {
 }
 
 void SimApplication::OpenDrawing(std::shared_ptr<Drawing> drawing) {
+    drawing->undo.Reset(*drawing);  // as read: unchanged, nothing to undo
     drawings.push_back(std::move(drawing));
     activeIndex = drawings.size() - 1;
 }
