@@ -144,25 +144,26 @@ void SimApplication::Activate(std::size_t index) {
 
 void SimApplication::WriteLine(const std::u16string& line) {
     history.push_back(line);
+    user_->ShowText(line);
 }
 
 PointAnswer SimApplication::AskPoint(const std::u16string& prompt,
                                      const std::optional<Point3>& base) {
     if (!prompt.empty())
-        WriteLine(prompt);
+        history.push_back(prompt);  // the user shows it with the question
     return user_->GetPoint(prompt, base);
 }
 
 SelectionAnswer SimApplication::AskSelection(const std::u16string& prompt, const Drawing& drawing,
                                              const EntityFilter& accepts) {
     if (!prompt.empty())
-        WriteLine(prompt);
+        history.push_back(prompt);  // the user shows it with the question
     return user_->SelectOnScreen(prompt, drawing, accepts);
 }
 
 TypedAnswer SimApplication::AskInput(const std::u16string& prompt) {
     if (!prompt.empty())
-        WriteLine(prompt);
+        history.push_back(prompt);  // the user shows it with the question
     return user_->GetInput(prompt);
 }
 

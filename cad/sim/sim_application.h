@@ -58,6 +58,7 @@ class SimApplication : public AcadApplication {
     // Every text sent with SendCommand, verbatim, and every line the command line showed.
     std::vector<std::u16string> commandLog;
     std::vector<std::u16string> history;
+    // A line of the command line's history, shown to the user too.
     void WriteLine(const std::u16string& line);
 
     // Commands defined by loaded lisp files, by folded name.

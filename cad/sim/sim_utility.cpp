@@ -13,7 +13,6 @@ class SimUtility : public AcadUtility, SimObject {
     void Prompt(const std::u16string& message) override {
         SimApplication& host = Host();
         host.WriteLine(message);
-        host.User().ShowText(message);
     }
     Variant GetPoint(const Variant& basePoint, const Variant& prompt) override {
         SimApplication& host = Host();

@@ -1,5 +1,6 @@
 #include "shell/drawing/drawing_window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -101,6 +102,11 @@ DrawingWindow::DrawingWindow(std::shared_ptr<sim::SimApplication> host, QWidget*
     // The host's window handle is this window's.
     host_->windowHandle = static_cast<std::int64_t>(winId());
     host_->SetUser(std::shared_ptr<sim::Operator>(this, [](sim::Operator*) {}));
+    // The program's commands and the host's run inside one event each and ask the user from loops
+    // of their own: when the application is about to wait for input, no command is running, and
+    // everything changed since the last wait is one step of the undo history.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { EndUndoStep(); });
     ShowTitle();
 }
 
@@ -110,7 +116,19 @@ DrawingWindow::~DrawingWindow() {
 }
 
 void DrawingWindow::ShowTitle() {
-    setWindowTitle("Navisaz drawing - " + ToQString(drawing().name));
+    const sim::UndoHistory& history = drawing().undo;
+    setWindowTitle("Navisaz drawing - " + ToQString(drawing().name) +
+                   (history.Modified() ? "*" : ""));
+    undoAction_->setEnabled(question_ == Question::None && history.UndoSteps() > 0);
+    redoAction_->setEnabled(question_ == Question::None && history.RedoSteps() > 0);
+}
+
+void DrawingWindow::EndUndoStep() {
+    if (question_ != Question::None || QApplication::activeModalWidget() != nullptr ||
+        host_->Busy() || host_->drawings.empty())
+        return;
+    if (drawing().undo.EndStep(drawing()))
+        ShowTitle();
 }
 
 void DrawingWindow::BuildMenu() {
@@ -140,6 +158,11 @@ void DrawingWindow::BuildMenu() {
     drawingActions_[1]->setShortcut(QKeySequence::Open);
     save->setShortcut(QKeySequence::Save);
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    undoAction_ = edit->addAction("&Undo", this, [this] { RunTyped("u"); });
+    undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoAction_ = edit->addAction("&Redo", this, [this] { RunTyped("redo"); });
+    redoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     QMenu* viewMenu = menuBar()->addMenu("&View");
     viewMenu->addAction("Zoom &extents", this, [this] { view_->ZoomExtents(); });
     AddRecent({});
@@ -161,6 +184,8 @@ void DrawingWindow::SaveTo(const QString& path) {
     }
     drawing().path = path.toStdU16String();
     drawing().name = QFileInfo(path).fileName().toStdU16String();
+    drawing().undo.EndStep(drawing());
+    drawing().undo.MarkSaved();
     Echo("Saved " + path);
     AddRecent(QFileInfo(path).absoluteFilePath());
     ShowTitle();
@@ -235,6 +260,13 @@ void DrawingWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool DrawingWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == input_ && event->type() == QEvent::ShortcutOverride) {
+        // Ctrl+Z and Ctrl+Y undo the drawing, not the typing, as in a CAD program.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y))
+            return true;
+    }
     if (watched == input_ && event->type() == QEvent::KeyPress) {
         // The command line's keys that answer the host are taken here, once: the line edit would
         // pass Enter on to the window as well.
@@ -333,6 +365,7 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
         Echo(shown);
     for (QAction* action : drawingActions_)
         action->setEnabled(false);
+    ShowTitle();
     show();
     raise();
     activateWindow();
@@ -352,6 +385,7 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
     for (QAction* action : drawingActions_)
         action->setEnabled(true);
     prompt_->setText("Command:");
+    ShowTitle();
     if (!isVisible()) {
         // Closed while asking. Its native window is gone; the host keeps a handle that works, so
         // windows placed inside it can come back. Without any other window the program ends.
@@ -465,18 +499,24 @@ void DrawingWindow::Typed() {
             return;
         }
         case Question::None:
-            if (text.isEmpty())
-                return;
-            // The host's own command line: what the user types runs as a command.
-            Echo("Command: " + text);
-            try {
-                host_->TypeCommand(drawing(), text.toStdU16String() + u"\r");
-            } catch (const std::exception& error) {
-                Echo(QString::fromUtf8(error.what()));
-            }
-            RunHostCommands();
+            RunTyped(text);
             return;
     }
+}
+
+void DrawingWindow::RunTyped(const QString& text) {
+    if (text.isEmpty() || question_ != Question::None)
+        return;
+    // The host's own command line: what the user types runs as a command, and the host shows
+    // it in the history; a lisp expression it carries out without a word.
+    if (text.startsWith('('))
+        Echo(text);
+    try {
+        host_->TypeCommand(drawing(), text.toStdU16String() + u"\r");
+    } catch (const std::exception& error) {
+        Echo(QString::fromUtf8(error.what()));
+    }
+    RunHostCommands();
 }
 
 void DrawingWindow::RunHostCommands() {
@@ -485,6 +525,10 @@ void DrawingWindow::RunHostCommands() {
         host_->RunPendingCommand();
     }
     view_->Refresh();
+    // A command of the program has ended here (or one typed at the host's command line): what it
+    // changed is one step, whether or not the application waits for input before the next.
+    EndUndoStep();
+    ShowTitle();
 }
 
 }  // namespace navisaz::drawing

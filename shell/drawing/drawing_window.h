@@ -34,7 +34,8 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     void Echo(const QString& line);
     void OpenFile(const QString& path);
     // Lets the user finish the host's own commands (pl, h) that a command of the program started,
-    // and shows what changed.
+    // and shows what changed. Called after every command of the program: the command's changes
+    // become one step of the undo history.
     void RunHostCommands();
 
     // sim::Operator
@@ -69,6 +70,10 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     void Cancel();  // Esc: the open question ends without an answer
     bool OnlyWindowLeft() const;
     void Typed();
+    // Runs a command line as if typed at the command prompt.
+    void RunTyped(const QString& text);
+    // Closes the undo step in progress when no command is running.
+    void EndUndoStep();
     void BuildMenu();
     void AddRecent(const QString& path);
     // Asks where, then saves there.
@@ -77,6 +82,8 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     void SaveTo(const QString& path);
     // Adds an entity to the open selection; false when it was in it already.
     bool AddPicked(const sim::EntityRef& entity);
+    // The title with the drawing's name and a mark while it has unsaved changes, and what the
+    // Edit menu can do.
     void ShowTitle();
 
     std::shared_ptr<sim::SimApplication> host_;
@@ -86,6 +93,8 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     QLineEdit* input_;
     QLabel* coordinates_;
     QMenu* recentMenu_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     std::vector<QAction*> drawingActions_;  // what replaces the drawing: not while asking
 
     Question question_ = Question::None;

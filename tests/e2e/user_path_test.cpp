@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
@@ -493,6 +495,44 @@ TEST_F(UserPath, TheLabellerLabelsThePointsOfAWindowSelection) {
     ASSERT_EQ(labels.size(), 2);
     EXPECT_TRUE(labels[0]["text"].toString().contains("100.000"));
     EXPECT_TRUE(labels[1]["text"].toString().contains("160.000"));
+}
+
+// Two commands undone, one by Ctrl+Z and one by "u" at the command line: the labels and the
+// conversion are gone, the saved file holds what it held, the title's mark comes and goes with
+// the changes, and Ctrl+Y brings the labels back.
+TEST_F(UserPath, UndoTakesBackWholeCommandsAndRedoBringsThemAgain) {
+    const auto everything = [&] {
+        Drag(view(), OnScreen(50, 50), OnScreen(185, 175));  // the points and P12
+        Key(drawingWindow(), "Return");
+    };
+    user->Answer(everything);
+    RunCommand(surface().Button16);  // four labels
+    QTabBar* pages = surface().PageControl1->tabBar();
+    Click(pages, pages->tabRect(1).center());
+    ASSERT_TRUE(RunUntil([&] { return surface().Button2->isVisible(); }));
+    user->Answer(everything);
+    RunCommand(surface().Button2);  // the Latin text "P12" converted to Naskh glyphs
+    ASSERT_EQ(OfType(SaveAndReadBack(), "MTEXT").size(), 4) << History().join('\n').toStdString();
+    const auto modified = [&] { return drawingWindow()->windowTitle().endsWith("survey.dxf*"); };
+    EXPECT_FALSE(modified());
+
+    Key(drawingWindow(), "ctrl+z");
+    ASSERT_TRUE(RunUntil(modified));
+    Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
+    Type(drawingWindow(), "u");
+    Key(drawingWindow(), "Return");
+    ASSERT_TRUE(RunUntil([&] { return History().contains("Undone: 8 added"); }))
+        << History().join('\n').toStdString();
+    EXPECT_TRUE(modified()) << drawingWindow()->windowTitle().toStdString();
+    QJsonArray saved = SaveAndReadBack();
+    EXPECT_EQ(saved, original) << QJsonDocument(saved).toJson().toStdString();
+    EXPECT_FALSE(modified());
+
+    Key(drawingWindow(), "ctrl+y");
+    ASSERT_TRUE(RunUntil(modified));
+    saved = SaveAndReadBack();
+    ExpectOriginalKept(saved);
+    EXPECT_EQ(OfType(saved, "MTEXT").size(), 4);
 }
 
 // The host's own polyline command, typed at its command line: three clicks and Enter.
