@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -135,22 +136,20 @@ void DrawingWindow::BuildMenu() {
     QMenu* file = menuBar()->addMenu("&File");
     // Another drawing cannot come while the host asks about this one.
     drawingActions_.push_back(file->addAction("&New", this, [this] {
+        if (!MaySetDrawingAside())
+            return;
         host_->NewDrawing();
         ShowTitle();
         view_->ZoomExtents();
     }));
     drawingActions_.push_back(file->addAction("&Open DXF...", this, [this] {
+        if (!MaySetDrawingAside())
+            return;
         const QString path = QFileDialog::getOpenFileName(this, "Open drawing", {}, "DXF (*.dxf)");
         if (!path.isEmpty())
             OpenFile(path);
     }));
-    QAction* save = file->addAction("&Save", this, [this] {
-        if (drawing().path.empty()) {
-            SaveAs();
-        } else {
-            SaveTo(ToQString(drawing().path));
-        }
-    });
+    QAction* save = file->addAction("&Save", this, [this] { Save(); });
     QAction* saveAs = file->addAction("Save &As...", this, [this] { SaveAs(); });
     recentMenu_ = file->addMenu("&Recent files");
     drawingActions_.push_back(recentMenu_->menuAction());
@@ -168,19 +167,46 @@ void DrawingWindow::BuildMenu() {
     AddRecent({});
 }
 
-void DrawingWindow::SaveAs() {
-    const QString path = QFileDialog::getSaveFileName(this, "Save drawing as", {}, "DXF (*.dxf)");
-    if (!path.isEmpty())
-        SaveTo(path);
+bool DrawingWindow::Save() {
+    return drawing().path.empty() ? SaveAs() : SaveTo(ToQString(drawing().path));
 }
 
-void DrawingWindow::SaveTo(const QString& path) {
+bool DrawingWindow::SaveAs() {
+    const QString path = QFileDialog::getSaveFileName(this, "Save drawing as", {}, "DXF (*.dxf)");
+    return !path.isEmpty() && SaveTo(path);
+}
+
+bool DrawingWindow::MaySetDrawingAside() {
+    drawing().undo.EndStep(drawing());
+    if (!drawing().undo.Modified())
+        return true;
+    QMessageBox ask(
+        QMessageBox::Warning, "Navisaz",
+        QString::fromUtf16(u"تغييرات نقشه «%1» ذخيره شود؟").arg(ToQString(drawing().name)),
+        QMessageBox::NoButton, this);
+    ask.setObjectName("saveChanges");
+    QPushButton* save = ask.addButton(QString::fromUtf16(u"ذخيره"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        ask.addButton(QString::fromUtf16(u"ذخيره نشود"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = ask.addButton(QString::fromUtf16(u"انصراف"), QMessageBox::RejectRole);
+    save->setObjectName("save");
+    discard->setObjectName("discard");
+    cancel->setObjectName("cancel");
+    ask.setDefaultButton(save);
+    ask.setEscapeButton(cancel);
+    ask.exec();
+    if (ask.clickedButton() == save)
+        return Save();
+    return ask.clickedButton() == discard;
+}
+
+bool DrawingWindow::SaveTo(const QString& path) {
     // The drawing takes the file's name only once it is written there.
     try {
         dxf::SaveDxf(drawing(), std::filesystem::path(path.toStdU16String()));
     } catch (const std::exception& error) {
         QMessageBox::warning(this, "Navisaz", QString::fromUtf8(error.what()));
-        return;
+        return false;
     }
     drawing().path = path.toStdU16String();
     drawing().name = QFileInfo(path).fileName().toStdU16String();
@@ -189,6 +215,7 @@ void DrawingWindow::SaveTo(const QString& path) {
     Echo("Saved " + path);
     AddRecent(QFileInfo(path).absoluteFilePath());
     ShowTitle();
+    return true;
 }
 
 void DrawingWindow::AddRecent(const QString& path) {
@@ -203,7 +230,10 @@ void DrawingWindow::AddRecent(const QString& path) {
     }
     recentMenu_->clear();
     for (const QString& file : recent) {
-        recentMenu_->addAction(file, this, [this, file] { OpenFile(file); });
+        recentMenu_->addAction(file, this, [this, file] {
+            if (MaySetDrawingAside())
+                OpenFile(file);
+        });
     }
 }
 
@@ -255,6 +285,9 @@ void DrawingWindow::closeEvent(QCloseEvent* event) {
     if (question_ != Question::None) {
         // Closing the window answers the open question with Esc.
         Cancel();
+    } else if (!ending_ && !MaySetDrawingAside()) {
+        event->ignore();
+        return;
     }
     QMainWindow::closeEvent(event);
 }

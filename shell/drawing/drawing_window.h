@@ -76,10 +76,16 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     void EndUndoStep();
     void BuildMenu();
     void AddRecent(const QString& path);
+    // Saves to the drawing's file, or asks where for a drawing never saved. Each of these is true
+    // when the drawing was written.
+    bool Save();
     // Asks where, then saves there.
-    void SaveAs();
+    bool SaveAs();
     // Writes the drawing to the file at path, which becomes the drawing's file.
-    void SaveTo(const QString& path);
+    bool SaveTo(const QString& path);
+    // Before the drawing gives way to another or the window closes: unsaved changes are saved,
+    // discarded or kept by cancelling, as the user chooses. False when the drawing must stay.
+    bool MaySetDrawingAside();
     // Adds an entity to the open selection; false when it was in it already.
     bool AddPicked(const sim::EntityRef& entity);
     // The title with the drawing's name and a mark while it has unsaved changes, and what the

@@ -535,6 +535,85 @@ TEST_F(UserPath, UndoTakesBackWholeCommandsAndRedoBringsThemAgain) {
     EXPECT_EQ(OfType(saved, "MTEXT").size(), 4);
 }
 
+// Answers the question about unsaved changes, once it comes, with the button of that name; what
+// it asked and its buttons are kept.
+class SaveQuestion {
+  public:
+    explicit SaveQuestion(const char* button) {
+        timer_.callOnTimeout([this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (answered || box == nullptr || box->objectName() != "saveChanges" ||
+                !box->isVisible())
+                return;
+            answered = true;
+            text = box->text();
+            for (const QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            Click(box->findChild<QPushButton*>(button));
+        });
+        timer_.start(50);
+    }
+    bool answered = false;
+    QString text;
+    QStringList buttons;
+
+  private:
+    QTimer timer_;
+};
+
+// New, Open and closing ask first when the drawing has unsaved changes: Cancel keeps it as it is,
+// Save writes it first, Discard lets it go. A drawing without changes goes without a question.
+TEST_F(UserPath, UnsavedChangesAreSavedDiscardedOrKeptAsTheUserChooses) {
+    const auto drawPolyline = [&] {
+        for (const QPointF& at : {OnScreen(90, 60), OnScreen(120, 65)})
+            user->Answer([&, at] { Click(view(), at); });
+        user->Answer([&] { Key(drawingWindow(), "Return"); });
+        Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
+        Type(drawingWindow(), "pl");
+        Key(drawingWindow(), "Return");
+        ASSERT_TRUE(
+            RunUntil([&] { return user->Done() && drawingWindow()->windowTitle().endsWith("*"); }));
+    };
+    const auto title = [&] { return drawingWindow()->windowTitle(); };
+    drawPolyline();
+    {
+        SaveQuestion cancel("cancel");
+        Key(drawingWindow(), "ctrl+n");
+        ASSERT_TRUE(RunUntil([&] { return cancel.answered; }));
+        EXPECT_EQ(cancel.text, QString::fromUtf16(u"تغييرات نقشه «survey.dxf» ذخيره شود؟"));
+        QStringList expected{QString::fromUtf16(u"ذخيره"), QString::fromUtf16(u"ذخيره نشود"),
+                             QString::fromUtf16(u"انصراف")};
+        expected.sort();
+        cancel.buttons.sort();  // laid out as the platform orders them
+        EXPECT_EQ(cancel.buttons, expected);
+        ASSERT_TRUE(RunUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(title().endsWith("survey.dxf*")) << title().toStdString();
+    }
+    {
+        SaveQuestion save("save");
+        Key(drawingWindow(), "ctrl+n");
+        ASSERT_TRUE(RunUntil([&] { return save.answered && !title().contains("survey"); }));
+        EXPECT_FALSE(title().endsWith("*")) << title().toStdString();
+        const QJsonArray saved = ReadBack(drawingFile);
+        ExpectOriginalKept(saved);
+        EXPECT_EQ(OfType(saved, "LWPOLYLINE").size(), 2);
+    }
+    drawPolyline();
+    {
+        SaveQuestion cancel("cancel");
+        CloseAsTheWindowManagerDoes(drawingWindow());
+        ASSERT_TRUE(RunUntil([&] { return cancel.answered; }));
+        QTest::qWait(100);
+        EXPECT_TRUE(drawingWindow()->isVisible());
+    }
+    {
+        SaveQuestion discard("discard");
+        CloseAsTheWindowManagerDoes(drawingWindow());
+        ASSERT_TRUE(RunUntil([&] { return discard.answered && !drawingWindow()->isVisible(); }));
+    }
+    EXPECT_EQ(OfType(ReadBack(drawingFile), "LWPOLYLINE").size(), 2);
+}
+
 // The host's own polyline command, typed at its command line: three clicks and Enter.
 TEST_F(UserPath, PlTakesThreeClicksAndEnter) {
     const QPointF clicks[] = {OnScreen(90, 60), OnScreen(120, 65), OnScreen(140, 50)};
