@@ -37,6 +37,18 @@ String WithoutCode(const String& text, std::size_t at) {
 
 using Decoder = std::string (*)(std::u16string_view);
 
+// What the conversions report after the number of texts they changed.
+constexpr const char16_t* ConvertedToWindowsFont = u"متن به فونت ويندوز تبديل شد";
+constexpr const char16_t* ConvertedToNaskh = u"متن به نسخ تبديل شد";
+constexpr const char16_t* MultiLineConvertedToNaskh = u"متن چندخطي به نسخ تبديل شد";
+constexpr const char16_t* Repaired = u"متن تصحيح شد";
+
+// The number of texts a command changed, on the host's command line: a selection that took the
+// wrong texts is noticed at once (and undone in one step there).
+void ReportCount(tacad& adapter, std::int32_t count, const char16_t* what) {
+    adapter.AcadUtil->Prompt(u"\n" + Widen(std::to_string(count)) + u" " + what);
+}
+
 // Multi-line text: each paragraph as a single-line text from the insertion point downwards, then
 // the multi-line text goes. encode turns a raw paragraph into the new text's contents.
 void SplitMText(const CommandContext& context, tacad& adapter, const EntityPtr& mtext,
@@ -74,10 +86,12 @@ void ConvertToWindowsFont(const CommandContext& context, Decoder decode) {
     const auto decoded = [decode](const std::u16string& glyphs) {
         return WidenBytes(CodePage::Windows1256, decode(glyphs));
     };
+    std::int32_t converted = 0;
     for (std::int32_t i = 0; i < set->Count(); ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         const std::u16string kind = entity->ObjectName();
         if (kind == u"AcDbText") {
+            ++converted;
             entity->put_TextString(decoded(entity->TextString()));
             entity->put_StyleName(WindowsFontStyle);
             entity->put_Backward(false);
@@ -85,6 +99,7 @@ void ConvertToWindowsFont(const CommandContext& context, Decoder decode) {
             const std::u16string contents = entity->TextString();
             if (contents.empty())
                 continue;
+            ++converted;
             SplitMText(
                 context, *adapter, entity, contents,
                 [&decoded](const std::u16string& paragraph) {
@@ -93,6 +108,7 @@ void ConvertToWindowsFont(const CommandContext& context, Decoder decode) {
                 WindowsFontStyle, false);
         }
     }
+    ReportCount(*adapter, converted, ConvertedToWindowsFont);
 }
 
 }  // namespace
@@ -173,10 +189,12 @@ void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
     const std::shared_ptr<AcadTextStyle> style = adapter->AcadDoc->TextStyles()->Add(NaskhStyle);
     style->put_fontFile(NaskhFont);
     style->put_TextGenerationFlag(2);
+    std::int32_t converted = 0;
     for (std::int32_t i = 0; i < set->Count(); ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         const std::u16string kind = entity->ObjectName();
         if (!multiLine && kind == u"AcDbText") {
+            ++converted;
             Variant low, high;
             entity->GetBoundingBox(low, high);
             const Point3 a = PointFromVariant(low);
@@ -192,6 +210,7 @@ void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
             const std::u16string contents = entity->TextString();
             if (contents.empty())
                 continue;
+            ++converted;
             SplitMText(
                 context, *adapter, entity, contents,
                 [&context](const std::u16string& paragraph) {
@@ -200,6 +219,7 @@ void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
                 NaskhStyle, true);
         }
     }
+    ReportCount(*adapter, converted, multiLine ? MultiLineConvertedToNaskh : ConvertedToNaskh);
 }
 
 void RepairEscapedTexts(const CommandContext& context) {
@@ -207,12 +227,15 @@ void RepairEscapedTexts(const CommandContext& context) {
     if (!adapter->Connected)
         return;
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
+    std::int32_t repaired = 0;
     for (std::int32_t i = 0; i < set->Count(); ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         if (entity->ObjectName() != u"AcDbText")
             continue;
+        ++repaired;
         entity->put_TextString(RepairUnicodeEscapes(entity->TextString()));
     }
+    ReportCount(*adapter, repaired, Repaired);
 }
 
 void ReplacePickedTexts(const CommandContext& context) {

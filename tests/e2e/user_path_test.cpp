@@ -512,6 +512,8 @@ TEST_F(UserPath, UndoTakesBackWholeCommandsAndRedoBringsThemAgain) {
     ASSERT_TRUE(RunUntil([&] { return surface().Button2->isVisible(); }));
     user->Answer(everything);
     RunCommand(surface().Button2);  // the Latin text "P12" converted to Naskh glyphs
+    EXPECT_TRUE(History().contains(QString::fromUtf16(u"1 متن به نسخ تبديل شد")))
+        << History().join('\n').toStdString();
     ASSERT_EQ(OfType(SaveAndReadBack(), "MTEXT").size(), 4) << History().join('\n').toStdString();
     const auto modified = [&] { return drawingWindow()->windowTitle().endsWith("survey.dxf*"); };
     EXPECT_FALSE(modified());
