@@ -151,7 +151,10 @@ PointAnswer SimApplication::AskPoint(const std::u16string& prompt,
                                      const std::optional<Point3>& base) {
     if (!prompt.empty())
         history.push_back(prompt);  // the user shows it with the question
-    return user_->GetPoint(prompt, base);
+    PointAnswer answer = user_->GetPoint(prompt, base);
+    if (answer.kind == PointAnswer::Kind::Point)
+        lastPoint = answer.point;
+    return answer;
 }
 
 SelectionAnswer SimApplication::AskSelection(const std::u16string& prompt, const Drawing& drawing,
@@ -186,20 +189,7 @@ void SimApplication::RunPendingCommand() {
     const HostCommand command = pendingCommand;
     pendingCommand = HostCommand::None;
     if (command == HostCommand::Polyline) {
-        std::vector<Point3> vertices;
-        for (;;) {
-            const std::optional<Point3> base =
-                vertices.empty() ? std::nullopt : std::optional<Point3>(vertices.back());
-            const PointAnswer answer = AskPoint(
-                vertices.empty() ? u"Specify start point: " : u"Specify next point: ", base);
-            if (answer.kind != PointAnswer::Kind::Point)
-                break;
-            vertices.push_back(answer.point);
-        }
-        if (vertices.size() >= 2) {
-            EntityRef polyline = drawing.AddEntity(drawing.ActiveSpace(), EntityKind::LwPolyline);
-            polyline->points = std::move(vertices);
-        }
+        DrawPolyline(drawing);
         return;
     }
     if (command == HostCommand::Hatch) {
@@ -243,6 +233,40 @@ void SimApplication::RunPendingCommand() {
                 commandLine_->Type(drawing, answer.text + u"\r");
                 break;
         }
+    }
+}
+
+void SimApplication::DrawPolyline(Drawing& drawing) {
+    // Points until Enter or Esc; Close ends the polyline closed, Undo takes the last point back.
+    std::vector<Point3> vertices;
+    bool closed = false;
+    for (;;) {
+        const std::u16string prompt = vertices.empty() ? u"Specify start point: "
+                                      : vertices.size() == 1
+                                          ? u"Specify next point or [Undo]: "
+                                          : u"Specify next point or [Close/Undo]: ";
+        const std::optional<Point3> base =
+            vertices.empty() ? std::nullopt : std::optional<Point3>(vertices.back());
+        const PointAnswer answer = AskPoint(prompt, base);
+        if (answer.kind == PointAnswer::Kind::Point) {
+            vertices.push_back(answer.point);
+        } else if (answer.kind != PointAnswer::Kind::Keyword) {
+            break;
+        } else if (answer.keyword == u"Undo" && !vertices.empty()) {
+            vertices.pop_back();
+            if (!vertices.empty())
+                lastPoint = vertices.back();
+        } else if (answer.keyword == u"Close" && vertices.size() >= 2) {
+            closed = true;
+            break;
+        } else {
+            WriteLine(u"Invalid option keyword.");
+        }
+    }
+    if (vertices.size() >= 2) {
+        EntityRef polyline = drawing.AddEntity(drawing.ActiveSpace(), EntityKind::LwPolyline);
+        polyline->points = std::move(vertices);
+        polyline->closed = closed;
     }
 }
 

@@ -51,6 +51,9 @@ class SimApplication : public AcadApplication {
     TypedAnswer AskInput(const std::u16string& prompt);
     void SetUser(std::shared_ptr<Operator> user) { user_ = std::move(user); }
 
+    // The last point the user gave, where typed relative points ("@1,2") count from.
+    std::optional<Point3> lastPoint;
+
     std::vector<std::u16string> supportFolders;  // the support file search path
     DrawingFileReader drawingFileReader;
     std::int64_t windowHandle = 0;
@@ -94,6 +97,8 @@ class SimApplication : public AcadApplication {
 
   private:
     std::shared_ptr<SimApplication> Self();
+    // The user draws a polyline (pl).
+    void DrawPolyline(Drawing& drawing);
     std::shared_ptr<Operator> user_;
     std::unique_ptr<CommandLine> commandLine_;
     bool visible_ = false;

@@ -35,6 +35,8 @@ class SimUtility : public AcadUtility, SimObject {
                 return PointVariant(answer.point);
             case PointAnswer::Kind::Enter:
                 throw HostError("Method GetPoint failed: no point was given");
+            case PointAnswer::Kind::Keyword:
+                throw HostError(UserInputIsAKeyword);
             case PointAnswer::Kind::Cancel:
                 break;
         }

@@ -105,6 +105,10 @@ void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
         Refresh();
         return;
     }
+    if (event->button() == Qt::RightButton) {
+        window_.RightClicked();
+        return;
+    }
     if (event->button() == Qt::LeftButton && pressAt_) {
         const QPointF from = *pressAt_;
         pressAt_.reset();

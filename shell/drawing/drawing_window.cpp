@@ -16,6 +16,7 @@
 
 #include "cad/dxf/dxf_file.h"
 #include "cad/names.h"
+#include "cad/sim/typed_input.h"
 #include "shell/drawing/picking.h"
 
 namespace navisaz::drawing {
@@ -27,27 +28,6 @@ constexpr int RecentFiles = 6;
 
 QString ToQString(const std::u16string& text) {
     return QString::fromStdU16String(text);
-}
-
-// "x,y" or "x,y,z" typed at a point prompt.
-std::optional<Point3> TypedPoint(const QString& text) {
-    const QStringList parts = text.split(',');
-    if (parts.size() < 2 || parts.size() > 3)
-        return std::nullopt;
-    Point3 point;
-    bool ok = true;
-    point.x = parts[0].trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    point.y = parts[1].trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    if (parts.size() == 3) {
-        point.z = parts[2].trimmed().toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    return point;
 }
 
 // Whether input sent to this object must wait while the host asks the user something. Input
@@ -506,12 +486,18 @@ void DrawingWindow::Typed() {
             if (text.isEmpty()) {
                 pointAnswer_ = {sim::PointAnswer::Kind::Enter, {}};
                 Answer();
-            } else if (const auto point = TypedPoint(text)) {
+            } else if (const auto point =
+                           sim::ParseTypedPoint(text.toStdU16String(), host_->lastPoint)) {
                 pointAnswer_ = {sim::PointAnswer::Kind::Point, *point};
                 Echo(text);
                 Answer();
+            } else if (const auto keyword = sim::MatchKeyword(prompt_->text().toStdU16String(),
+                                                              text.toStdU16String())) {
+                pointAnswer_ = {sim::PointAnswer::Kind::Keyword, {}, *keyword};
+                Echo(text);
+                Answer();
             } else {
-                Echo("Invalid point.");
+                Echo("Point or option keyword required.");
             }
             return;
         case Question::Selection:

@@ -54,6 +54,8 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     const std::optional<Point3>& base() const { return base_; }
     const std::set<const sim::EntityData*>& picked() const { return picked_; }
     void ClickedAt(QPointF screen);
+    // A right click: Enter, as in a CAD program.
+    void RightClicked() { Typed(); }
     void RectangleFromTo(QPointF from, QPointF to);
     void Hovered(const Point3& world);
 

@@ -616,6 +616,53 @@ TEST_F(UserPath, UnsavedChangesAreSavedDiscardedOrKeptAsTheUserChooses) {
     EXPECT_EQ(OfType(ReadBack(drawingFile), "LWPOLYLINE").size(), 2);
 }
 
+// Points typed as in a CAD program (absolute, relative, polar), pl's Undo and Close typed, a right
+// click for Enter, and a command the host does not know, which it says.
+TEST_F(UserPath, TypedPointsKeywordsAndTheRightClickAnswerTheHost) {
+    const auto line = [&](const QString& text) {
+        Type(drawingWindow(), text);
+        Key(drawingWindow(), "Return");
+    };
+    Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
+    line("nosuch");
+    EXPECT_TRUE(RunUntil([&] {
+        return History().contains("Unknown command \"NOSUCH\".  Press F1 for help.");
+    })) << History().join('\n').toStdString();
+
+    for (const char* answer : {"100,50", "@40,0", "@99,99", "u", "@20<90", "c"})
+        user->Answer([&, answer] { line(answer); });
+    line("pl");
+    ASSERT_TRUE(RunUntil([&] {
+        return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
+    }));
+    user->Answer([&] { line("0,0"); });
+    user->Answer([&] { line("@10,0"); });
+    user->Answer([&] {
+        const QPoint at = InWindow(view());
+        Xdotool({"mousemove", "--window", WindowOf(view()), Number(at.x()), Number(at.y()), "click",
+                 "3"});
+    });
+    line("pl");
+    ASSERT_TRUE(RunUntil([&] {
+        return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
+    }));
+
+    const QJsonArray saved = SaveAndReadBack();
+    ExpectOriginalKept(saved);
+    const QJsonArray polylines = OfType(saved, "LWPOLYLINE");
+    ASSERT_EQ(polylines.size(), 3) << History().join('\n').toStdString();
+    const QJsonArray triangle = polylines[1]["points"].toArray();
+    const double expected[][2] = {{100, 50}, {140, 50}, {140, 70}};
+    ASSERT_EQ(triangle.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(triangle[i][0].toDouble(), expected[i][0], 1e-9) << i;
+        EXPECT_NEAR(triangle[i][1].toDouble(), expected[i][1], 1e-9) << i;
+    }
+    EXPECT_TRUE(polylines[1]["closed"].toBool());
+    EXPECT_EQ(polylines[2]["points"].toArray().size(), 2);
+    EXPECT_FALSE(polylines[2]["closed"].toBool());
+}
+
 // The host's own polyline command, typed at its command line: three clicks and Enter.
 TEST_F(UserPath, PlTakesThreeClicksAndEnter) {
     const QPointF clicks[] = {OnScreen(90, 60), OnScreen(120, 65), OnScreen(140, 50)};
