@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "cad/dxf/dxf_file.h"
@@ -24,6 +25,9 @@ namespace navisaz::drawing {
 namespace {
 
 constexpr double PickTolerancePixels = 6;
+constexpr double SnapAperturePixels = 8;
+// What the window runs itself when typed at the command prompt: the drafting settings.
+constexpr const char* SettingsCommands[] = {"osnap", "os", "ds", "dsettings"};
 constexpr int RecentFiles = 6;
 
 QString ToQString(const std::u16string& text) {
@@ -144,6 +148,29 @@ void DrawingWindow::BuildMenu() {
     redoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     QMenu* viewMenu = menuBar()->addMenu("&View");
     viewMenu->addAction("Zoom &extents", this, [this] { view_->ZoomExtents(); });
+    QMenu* settings = menuBar()->addMenu("&Settings");
+    snapAction_ = settings->addAction("Object &snap", this, [this](bool on) {
+        DraftingAids aids = aids_;
+        aids.snapOn = on;
+        SetAids(aids);
+    });
+    snapAction_->setShortcut(Qt::Key_F3);
+    orthoAction_ = settings->addAction("&Ortho", this, [this](bool on) {
+        DraftingAids aids = aids_;
+        aids.orthoOn = on;
+        SetAids(aids);
+    });
+    orthoAction_->setShortcut(Qt::Key_F8);
+    for (QAction* aid : {snapAction_, orthoAction_}) {
+        aid->setCheckable(true);
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(aid);
+        button->setText(aid == snapAction_ ? "OSNAP" : "ORTHO");
+        button->setObjectName(aid == snapAction_ ? "osnapButton" : "orthoButton");
+        statusBar()->addPermanentWidget(button);
+    }
+    settings->addAction("Drafting &settings...", this, [this] { RunTyped("osnap"); });
+    SetAids(aids_);
     AddRecent({});
 }
 
@@ -442,7 +469,7 @@ sim::TypedAnswer DrawingWindow::GetInput(const std::u16string& prompt) {
 
 void DrawingWindow::ClickedAt(QPointF screen) {
     if (question_ == Question::Point) {
-        const Point3 world = view_->view().ToWorld(screen);
+        const Point3 world = PointAt(screen);
         pointAnswer_ = {sim::PointAnswer::Kind::Point, world};
         Echo(QString("%1,%2").arg(world.x, 0, 'f', 4).arg(world.y, 0, 'f', 4));
         Answer();
@@ -523,9 +550,40 @@ void DrawingWindow::Typed() {
     }
 }
 
+void DrawingWindow::SetAids(const DraftingAids& aids) {
+    aids_ = aids;
+    aids_.Store();
+    snapAction_->setChecked(aids_.snapOn);
+    orthoAction_->setChecked(aids_.orthoOn);
+    view_->update();
+}
+
+std::optional<Snap> DrawingWindow::SnapAt(QPointF screen) const {
+    if (question_ != Question::Point || !aids_.snapOn)
+        return std::nullopt;
+    return FindSnap(*host_->ActiveDrawing(), view_->view().Plain(), FromQt(screen), aids_.snapModes,
+                    SnapAperturePixels);
+}
+
+Point3 DrawingWindow::PointAt(QPointF screen) const {
+    if (const std::optional<Snap> snap = SnapAt(screen))
+        return snap->world;
+    const Point3 world = view_->view().ToWorld(screen);
+    return aids_.orthoOn && base_ ? Orthogonal(*base_, world) : world;
+}
+
 void DrawingWindow::RunTyped(const QString& text) {
     if (text.isEmpty() || question_ != Question::None)
         return;
+    for (const char* name : SettingsCommands) {
+        if (text.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        Echo("Command: " + text);
+        SnapSettingsDialog dialog(aids_, this);
+        if (dialog.exec() == QDialog::Accepted)
+            SetAids(dialog.Chosen());
+        return;
+    }
     // The host's own command line: what the user types runs as a command, and the host shows
     // it in the history; a lisp expression it carries out without a word.
     if (text.startsWith('('))

@@ -14,6 +14,8 @@
 #include "cad/sim/operator.h"
 #include "cad/sim/sim_application.h"
 #include "shell/drawing/drawing_view.h"
+#include "shell/drawing/snap_settings.h"
+#include "shell/drawing/snapping.h"
 
 namespace navisaz::drawing {
 
@@ -54,6 +56,12 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     const std::optional<Point3>& base() const { return base_; }
     const std::set<const sim::EntityData*>& picked() const { return picked_; }
     void ClickedAt(QPointF screen);
+    // Where the host's open point question has its object snap under the cursor, if it has one.
+    std::optional<Snap> SnapAt(QPointF screen) const;
+    // The point a click at screen gives: the snap there, or the point under it (kept on the
+    // axes through the base point while ortho is on).
+    Point3 PointAt(QPointF screen) const;
+    const DraftingAids& aids() const { return aids_; }
     // A right click: Enter, as in a CAD program.
     void RightClicked() { Typed(); }
     void RectangleFromTo(QPointF from, QPointF to);
@@ -72,6 +80,8 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     void Cancel();  // Esc: the open question ends without an answer
     bool OnlyWindowLeft() const;
     void Typed();
+    // The drafting aids as chosen, remembered and shown.
+    void SetAids(const DraftingAids& aids);
     // Runs a command line as if typed at the command prompt.
     void RunTyped(const QString& text);
     // Closes the undo step in progress when no command is running.
@@ -103,6 +113,9 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     QMenu* recentMenu_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
+    QAction* snapAction_ = nullptr;
+    QAction* orthoAction_ = nullptr;
+    DraftingAids aids_ = DraftingAids::Load();
     std::vector<QAction*> drawingActions_;  // what replaces the drawing: not while asking
 
     Question question_ = Question::None;

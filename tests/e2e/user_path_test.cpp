@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -285,6 +286,8 @@ class UserPath : public ::testing::Test {
         original = ReadBack(drawingFile);
         ASSERT_EQ(original.size(), 7);
 
+        // Every test starts with the drafting aids as a new user has them.
+        drawing::DraftingAids{drawing::DefaultSnapModes}.Store();
         host = std::make_shared<sim::SimApplication>();
         host->NewDrawing();
         hosts.Register(u"Autocad.Application.24", host);
@@ -661,6 +664,83 @@ TEST_F(UserPath, TypedPointsKeywordsAndTheRightClickAnswerTheHost) {
     EXPECT_TRUE(polylines[1]["closed"].toBool());
     EXPECT_EQ(polylines[2]["points"].toArray().size(), 2);
     EXPECT_FALSE(polylines[2]["closed"].toBool());
+}
+
+// Clicks near a corner and a survey point snap to them exactly, with the marker shown; F3 turns
+// snapping off; the osnap command's dialog turns ortho on, which keeps the next point level.
+TEST_F(UserPath, ObjectSnapsOrthoAndTheirSettings) {
+    const QPointF nearCorner = OnScreen(80, 80) + QPointF(3, -2);
+    const QPointF nearP1 = OnScreen(100, 100) + QPointF(-2, 3);
+    const QPointF nearP2 = OnScreen(160, 110) + QPointF(3, 2);
+    bool markerShown = false;
+    user->Answer([&] { Click(view(), nearCorner); });
+    user->Answer([&] {
+        Xdotool({"mousemove", "--window", WindowOf(view()), Number(InWindow(view(), nearP1).x()),
+                 Number(InWindow(view(), nearP1).y())});
+        QTest::qWait(100);
+        const std::optional<drawing::Snap> snap = drawingWindow()->SnapAt(nearP1);
+        markerShown = snap && snap->mode == drawing::SnapMode::Node;
+        Click(view(), nearP1);
+    });
+    user->Answer([&] {
+        Key(drawingWindow(), "F3");
+        Click(view(), nearP2);
+    });
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
+    Type(drawingWindow(), "pl");
+    Key(drawingWindow(), "Return");
+    ASSERT_TRUE(RunUntil([&] {
+        return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
+    }));
+    EXPECT_TRUE(markerShown);
+    EXPECT_FALSE(drawingWindow()->aids().snapOn);
+
+    // The settings dialog: ortho on, snapping back on.
+    bool set = false;
+    QTimer dialogUser;
+    dialogUser.callOnTimeout([&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (set || dialog == nullptr || dialog->objectName() != "snapSettings" ||
+            !dialog->isVisible())
+            return;
+        set = true;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        for (const char* box : {"orthoOn", "snapOn"}) {
+            const auto* check = dialog->findChild<QCheckBox*>(box);
+            Click(check, QPointF(8, check->height() / 2.0));  // on the box itself
+        }
+        Key(dialog, "Return");
+    });
+    dialogUser.start(50);
+    Type(drawingWindow(), "osnap");
+    Key(drawingWindow(), "Return");
+    ASSERT_TRUE(RunUntil([&] { return set && QApplication::activeModalWidget() == nullptr; }));
+    dialogUser.stop();
+    EXPECT_TRUE(drawingWindow()->aids().orthoOn);
+    EXPECT_TRUE(drawingWindow()->aids().snapOn);
+
+    user->Answer([&] { Click(view(), OnScreen(50, 150)); });
+    user->Answer([&] { Click(view(), OnScreen(70, 157)); });
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    Type(drawingWindow(), "pl");
+    Key(drawingWindow(), "Return");
+    ASSERT_TRUE(RunUntil([&] {
+        return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
+    }));
+
+    const QJsonArray polylines = OfType(SaveAndReadBack(), "LWPOLYLINE");
+    ASSERT_EQ(polylines.size(), 3);
+    const QJsonArray snapped = polylines[1]["points"].toArray();
+    ASSERT_EQ(snapped.size(), 3);
+    EXPECT_EQ(snapped[0], QJsonArray({80.0, 80.0}));
+    EXPECT_EQ(snapped[1], QJsonArray({100.0, 100.0}));
+    EXPECT_NE(snapped[2], QJsonArray({160.0, 110.0}));  // snapping was off
+    EXPECT_NEAR(snapped[2][0].toDouble(), 160, 3 * Pixel());
+    const QJsonArray level = polylines[2]["points"].toArray();
+    ASSERT_EQ(level.size(), 2);
+    EXPECT_EQ(level[1][1].toDouble(), level[0][1].toDouble());
+    EXPECT_NEAR(level[1][0].toDouble(), 70, Pixel());
 }
 
 // The host's own polyline command, typed at its command line: three clicks and Enter.

@@ -10,6 +10,7 @@
 #include "cad/names.h"
 #include "shell/drawing/entity_extents.h"
 #include "shell/drawing/picking.h"
+#include "shell/drawing/snapping.h"
 
 namespace navisaz::drawing {
 namespace {
@@ -266,6 +267,53 @@ TEST_F(Picking, AWindowTakesWhatItHoldsACrossingWhatItTouches) {
     EXPECT_EQ(InRectangle({49, 99}, {51, 101}), Taken{point});
     EXPECT_EQ(InRectangle({50, 0}, {50, 200}), Taken{});
     EXPECT_EQ(InRectangle({200, 100}, {0, 100}), Taken{});
+}
+
+// Object snaps: the exact point of the mode nearest the cursor within the aperture; the nearest
+// point on an entity only where no other mode has one.
+TEST_F(Picking, TheCursorSnapsToTheNearestPointOfTheModesTurnedOn) {
+    Add(EntityKind::Point, {{50, 50, 0}});  // pixel (100, 100)
+    constexpr std::uint32_t all = DefaultSnapModes | static_cast<std::uint32_t>(SnapMode::Nearest);
+    const struct {
+        const char* what;
+        PlanePoint cursor;
+        std::uint32_t modes;
+        std::optional<Snap> snap;
+    } cases[] = {
+        {"the line's end", {22, 182}, all, Snap{SnapMode::Endpoint, {10, 10, 0}}},
+        {"the line's middle", {51, 183}, all, Snap{SnapMode::Midpoint, {25, 10, 0}}},
+        {"along the line", {35, 182}, all, Snap{SnapMode::Nearest, {17.5, 10, 0}}},
+        {"along the line, nearest off", {35, 182}, DefaultSnapModes, std::nullopt},
+        {"the circle's centre", {142, 61}, all, Snap{SnapMode::Centre, {70, 70, 0}}},
+        {"the text's insertion point", {21, 101}, all, Snap{SnapMode::Insertion, {10, 50, 0}}},
+        {"the polyline's corner", {178, 141}, all, Snap{SnapMode::Endpoint, {90, 30, 0}}},
+        {"the middle of the closing side", {151, 161}, all, Snap{SnapMode::Midpoint, {75, 20, 0}}},
+        {"the survey point", {103, 98}, all, Snap{SnapMode::Node, {50, 50, 0}}},
+        {"the line's end, only nodes on", {22, 182}, 8, std::nullopt},
+        {"nothing near", {100, 30}, all, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Snap> snap = FindSnap(drawing, viewport, c.cursor, c.modes, 8);
+        ASSERT_EQ(snap.has_value(), c.snap.has_value()) << c.what;
+        if (!snap)
+            continue;
+        EXPECT_EQ(snap->mode, c.snap->mode) << c.what;
+        EXPECT_NEAR(snap->world.x, c.snap->world.x, 1e-9) << c.what;
+        EXPECT_NEAR(snap->world.y, c.snap->world.y, 1e-9) << c.what;
+    }
+    // On the circle's rim, the nearest point is on the rim, in the cursor's direction.
+    const std::optional<Snap> rim = FindSnap(drawing, viewport, {160, 60}, all, 8);
+    ASSERT_TRUE(rim);
+    EXPECT_EQ(rim->mode, SnapMode::Nearest);
+    EXPECT_NEAR(rim->world.x, 80, 1e-9);
+    EXPECT_NEAR(rim->world.y, 70, 1e-9);
+}
+
+TEST(Ortho, KeepsThePointOnTheNearerAxisThroughTheBase) {
+    const Point3 base{10, 10, 0};
+    EXPECT_EQ(Orthogonal(base, {20, 13, 0}), (Point3{20, 10, 0}));
+    EXPECT_EQ(Orthogonal(base, {8, -30, 0}), (Point3{10, -30, 0}));
+    EXPECT_EQ(Orthogonal(base, {15, 15, 0}), (Point3{15, 10, 0}));  // a tie: horizontal
 }
 
 }  // namespace
