@@ -339,6 +339,16 @@ class UserPath : public ::testing::Test {
             EXPECT_TRUE(found) << QJsonDocument(was.toObject()).toJson().toStdString();
         }
     }
+    // A command typed at the host's command line with Enter; true once it has ended and the user
+    // has no step left.
+    bool RunAtHost(const QString& command) {
+        Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
+        Type(drawingWindow(), command);
+        Key(drawingWindow(), "Return");
+        return RunUntil([&] {
+            return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
+        });
+    }
     QStringList History() {
         return drawingWindow()->findChild<QPlainTextEdit*>("history")->toPlainText().split('\n');
     }
@@ -573,11 +583,8 @@ TEST_F(UserPath, UnsavedChangesAreSavedDiscardedOrKeptAsTheUserChooses) {
         for (const QPointF& at : {OnScreen(90, 60), OnScreen(120, 65)})
             user->Answer([&, at] { Click(view(), at); });
         user->Answer([&] { Key(drawingWindow(), "Return"); });
-        Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
-        Type(drawingWindow(), "pl");
-        Key(drawingWindow(), "Return");
-        ASSERT_TRUE(
-            RunUntil([&] { return user->Done() && drawingWindow()->windowTitle().endsWith("*"); }));
+        ASSERT_TRUE(RunAtHost("pl"));
+        ASSERT_TRUE(drawingWindow()->windowTitle().endsWith("*"));
     };
     const auto title = [&] { return drawingWindow()->windowTitle(); };
     drawPolyline();
@@ -634,10 +641,7 @@ TEST_F(UserPath, TypedPointsKeywordsAndTheRightClickAnswerTheHost) {
 
     for (const char* answer : {"100,50", "@40,0", "@99,99", "u", "@20<90", "c"})
         user->Answer([&, answer] { line(answer); });
-    line("pl");
-    ASSERT_TRUE(RunUntil([&] {
-        return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
-    }));
+    ASSERT_TRUE(RunAtHost("pl"));
     user->Answer([&] { line("0,0"); });
     user->Answer([&] { line("@10,0"); });
     user->Answer([&] {
@@ -645,10 +649,7 @@ TEST_F(UserPath, TypedPointsKeywordsAndTheRightClickAnswerTheHost) {
         Xdotool({"mousemove", "--window", WindowOf(view()), Number(at.x()), Number(at.y()), "click",
                  "3"});
     });
-    line("pl");
-    ASSERT_TRUE(RunUntil([&] {
-        return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
-    }));
+    ASSERT_TRUE(RunAtHost("pl"));
 
     const QJsonArray saved = SaveAndReadBack();
     ExpectOriginalKept(saved);
@@ -687,12 +688,7 @@ TEST_F(UserPath, ObjectSnapsOrthoAndTheirSettings) {
         Click(view(), nearP2);
     });
     user->Answer([&] { Key(drawingWindow(), "Return"); });
-    Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
-    Type(drawingWindow(), "pl");
-    Key(drawingWindow(), "Return");
-    ASSERT_TRUE(RunUntil([&] {
-        return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
-    }));
+    ASSERT_TRUE(RunAtHost("pl"));
     EXPECT_TRUE(markerShown);
     EXPECT_FALSE(drawingWindow()->aids().snapOn);
 
@@ -723,11 +719,7 @@ TEST_F(UserPath, ObjectSnapsOrthoAndTheirSettings) {
     user->Answer([&] { Click(view(), OnScreen(50, 150)); });
     user->Answer([&] { Click(view(), OnScreen(70, 157)); });
     user->Answer([&] { Key(drawingWindow(), "Return"); });
-    Type(drawingWindow(), "pl");
-    Key(drawingWindow(), "Return");
-    ASSERT_TRUE(RunUntil([&] {
-        return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
-    }));
+    ASSERT_TRUE(RunAtHost("pl"));
 
     const QJsonArray polylines = OfType(SaveAndReadBack(), "LWPOLYLINE");
     ASSERT_EQ(polylines.size(), 3);
@@ -749,12 +741,7 @@ TEST_F(UserPath, PlTakesThreeClicksAndEnter) {
     for (const QPointF& at : clicks)
         user->Answer([&, at] { Click(view(), at); });
     user->Answer([&] { Key(drawingWindow(), "Return"); });
-    Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
-    Type(drawingWindow(), "pl");
-    Key(drawingWindow(), "Return");
-    ASSERT_TRUE(RunUntil([&] {
-        return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
-    }));
+    ASSERT_TRUE(RunAtHost("pl"));
     const QJsonArray saved = SaveAndReadBack();
     ExpectOriginalKept(saved);
     const QJsonArray polylines = OfType(saved, "LWPOLYLINE");
