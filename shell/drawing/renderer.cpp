@@ -10,6 +10,7 @@
 #include "cad/sim/sim_objects.h"
 #include "cad/text_alignment.h"
 #include "engine/codepage.h"
+#include "engine/ipt_decoder.h"
 #include "engine/naskh_decoder.h"
 #include "engine/shiraz2_decoder.h"
 
@@ -23,6 +24,29 @@ constexpr double RadiansToDegrees = 180.0 / std::numbers::pi;
 constexpr double PointMarkPixels = 3;
 constexpr double ArrowPixels = 10;
 constexpr int MaxBlockDepth = 8;  // blocks inside blocks inside ...
+
+// The fonts whose texts hold glyph codes, by the start of their file's name, and how a text of
+// each is read back.
+struct GlyphFont {
+    const char16_t* filePrefix;
+    std::string (*decode)(std::u16string_view);
+};
+constexpr GlyphFont GlyphFonts[] = {
+    {u"NASKH", NaskhToWindows},
+    {u"SHIRAZ", Shiraz2ToWindows},
+    {u"IBADR", IptToWindows},
+};
+
+const GlyphFont* GlyphFontOf(const sim::TextStyleData* style) {
+    if (style == nullptr || !style->typeface.empty())
+        return nullptr;
+    const std::u16string font = FoldCase(style->fontFile);
+    for (const GlyphFont& glyphFont : GlyphFonts) {
+        if (font.starts_with(glyphFont.filePrefix))
+            return &glyphFont;
+    }
+    return nullptr;
+}
 
 bool IsShx(const std::u16string& file) {
     return FoldCase(file).find(u".SHX") != std::u16string::npos ||
@@ -44,7 +68,7 @@ const QString& PersianFamily() {
 
 // The font family a text style draws with.
 QString StyleFamily(const sim::TextStyleData* style) {
-    if (style == nullptr)
+    if (style == nullptr || GlyphFontOf(style) != nullptr)
         return PersianFamily();
     if (!style->typeface.empty())
         return QString::fromStdU16String(style->typeface);
@@ -85,13 +109,21 @@ QColor AciColor(std::int32_t color) {
     return Qt::black;
 }
 
-QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity) {
-    std::int32_t color = entity.color;
-    if (color == ColorByLayer || color == ColorByBlock) {
-        const auto* layer = drawing.FindLayer(entity.layer);
-        color = layer ? layer->color : 7;
-    }
-    QColor shown = AciColor(std::abs(color));
+std::int32_t ResolvedColor(const sim::Drawing& drawing, const sim::EntityData& entity,
+                           const BlockContext& outer, bool insideBlock) {
+    if (entity.color == ColorByBlock)
+        return insideBlock ? outer.color : 7;
+    if (entity.color != ColorByLayer)
+        return std::abs(entity.color);
+    const std::u16string& layerName =
+        insideBlock && entity.layer == u"0" ? outer.layer : entity.layer;
+    const auto* layer = drawing.FindLayer(layerName);
+    return layer ? std::abs(layer->color) : 7;
+}
+
+QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity,
+                   const BlockContext& outer, bool insideBlock) {
+    QColor shown = AciColor(ResolvedColor(drawing, entity, outer, insideBlock));
     // Yellow and the light colours stand out poorly on white: darken them a little.
     if (shown.lightness() > 200)
         shown = shown.darker(150);
@@ -99,17 +131,9 @@ QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity) {
 }
 
 QString ShownText(const sim::Drawing& drawing, const sim::EntityData& text) {
-    const auto* style = drawing.FindTextStyle(text.style);
-    const std::u16string font = style ? FoldCase(style->fontFile) : u"";
-    if (style && style->typeface.empty()) {
-        if (font.starts_with(u"NASKH")) {
-            return QString::fromStdU16String(
-                WidenBytes(CodePage::Windows1256, NaskhToWindows(text.text)));
-        }
-        if (font.starts_with(u"SHIRAZ")) {
-            return QString::fromStdU16String(
-                WidenBytes(CodePage::Windows1256, Shiraz2ToWindows(text.text)));
-        }
+    if (const GlyphFont* font = GlyphFontOf(drawing.FindTextStyle(text.style))) {
+        return QString::fromStdU16String(
+            WidenBytes(CodePage::Windows1256, font->decode(text.text)));
     }
     return QString::fromStdU16String(text.text);
 }
@@ -150,15 +174,16 @@ QRectF Renderer::BlockBox(const sim::BlockDefinition& block, int depth, Frame& f
 }
 
 void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::EntityData& e,
-                          const QTransform& placement, bool highlighted, int depth,
-                          Frame& frame) const {
+                          const QTransform& placement, bool highlighted, int depth, Frame& frame,
+                          const BlockContext& outer) const {
     if (depth > 0) {
         if (frame.partsLeft == 0)
             return;
         --frame.partsLeft;
     }
     const QTransform toScreen = placement * view.WorldToScreen();
-    const QColor color = highlighted ? QColor(0, 120, 255) : EntityColor(drawing_, e);
+    const QColor color =
+        highlighted ? QColor(0, 120, 255) : EntityColor(drawing_, e, outer, depth > 0);
     QPen pen(color, highlighted ? 2.5 : 1.0);
     if (highlighted)
         pen.setStyle(Qt::DashLine);
@@ -275,10 +300,14 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
                      .second) {
                 break;  // already drawn there in this frame
             }
+            // The parts take this reference's colour and layer where they say ByBlock or layer 0.
+            const BlockContext inner{ResolvedColor(drawing_, e, outer, depth > 0),
+                                     depth > 0 && e.layer == u"0" ? outer.layer : e.layer};
             for (const sim::EntityRef& part : block->entities) {
                 if (frame.partsLeft == 0)
                     break;
-                DrawEntity(painter, view, *part, blockPlacement, highlighted, depth + 1, frame);
+                DrawEntity(painter, view, *part, blockPlacement, highlighted, depth + 1, frame,
+                           inner);
             }
             break;
         }

@@ -17,13 +17,25 @@
 
 namespace navisaz::drawing {
 
-// The colour the host draws an entity in: its own colour, or its layer's for ByLayer.
-QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity);
+// What the parts of a block take from the reference that shows them: its colour for ByBlock, and
+// its layer for the parts on layer 0. Outside blocks, ByBlock is white (drawn black).
+struct BlockContext {
+    std::int32_t color = 7;
+    std::u16string layer = u"0";
+};
+
+// The colour number an entity is drawn in: its own, its layer's for ByLayer, the reference's for
+// ByBlock; a layer that is off (negative colour) keeps its colour.
+std::int32_t ResolvedColor(const sim::Drawing& drawing, const sim::EntityData& entity,
+                           const BlockContext& outer = {}, bool insideBlock = false);
+// The colour the host draws an entity in.
+QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity,
+                   const BlockContext& outer = {}, bool insideBlock = false);
 // The colour of an AutoCAD colour number (1 red, 2 yellow, ..., 7 drawn black on white).
 QColor AciColor(std::int32_t color);
 
-// The text a text entity shows: glyph codes of the Naskh and Shiraz2 fonts decoded to Persian,
-// anything else as it is.
+// The text a text entity shows: glyph codes of the Naskh, Shiraz2 and IPT fonts decoded to
+// Persian, anything else as it is.
 QString ShownText(const sim::Drawing& drawing, const sim::EntityData& text);
 
 class Renderer {
@@ -47,7 +59,8 @@ class Renderer {
         std::set<std::pair<const sim::BlockDefinition*, std::array<qreal, 6>>> drawn;
     };
     void DrawEntity(QPainter& painter, const View& view, const sim::EntityData& entity,
-                    const QTransform& placement, bool highlighted, int depth, Frame& frame) const;
+                    const QTransform& placement, bool highlighted, int depth, Frame& frame,
+                    const BlockContext& outer = {}) const;
     // A block's box in its own coordinates, blocks inside it included: what painting a reference
     // to it may cover. Entities of no size add nothing.
     QRectF BlockBox(const sim::BlockDefinition& block, int depth, Frame& frame) const;

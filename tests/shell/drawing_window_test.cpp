@@ -18,11 +18,14 @@
 #include "cad/names.h"
 #include "cad/running_hosts.h"
 #include "commands/qt/UFFarsi.h"
+#include "engine/codepage.h"
+#include "engine/ipt_encoder.h"
 #include "shell/Navisaz.h"
 #include "shell/drawing/drawing_window.h"
 #include "shell/drawing/renderer.h"
 #include "shell/qt_platform.h"
 #include "support/recording_platform.h"
+#include "text_helpers.h"
 #include "ui_UFFarsi.h"
 
 namespace navisaz::drawing {
@@ -164,6 +167,82 @@ TEST(Renderer, NaskhAndShiraz2TextsAreShownDecoded) {
     }
     EXPECT_NE(std::find(shown.begin(), shown.end(), u"قطعه ب"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), u"باغ 12"), shown.end());
+}
+
+// Colours as the file says: ByBlock parts of a block take the reference's colour, parts on
+// layer 0 its layer, other parts their own layer; and the picture shows them so.
+TEST(Renderer, BlockPartsTakeTheColourAndLayerOfTheirReference) {
+    sim::Drawing drawing;
+    drawing.layers.push_back({.name = u"ROADS", .color = 3});
+    drawing.layers.push_back({.name = u"OFF", .color = -5});
+    drawing.layers.push_back({.name = u"TREES", .color = 1});
+    sim::BlockDefinition block{.name = u"SYMBOL"};
+    const auto part = [&](std::int32_t color, const char16_t* layer) {
+        auto line = std::make_shared<sim::EntityData>();
+        line->kind = EntityKind::Line;
+        line->color = color;
+        line->layer = layer;
+        line->points = {{0, 0, 0}, {10, 0, 0}};
+        block.entities.push_back(line);
+        return line;
+    };
+    const auto byBlock = part(ColorByBlock, u"0");
+    const auto byLayerOnZero = part(ColorByLayer, u"0");
+    const auto byLayerOwn = part(ColorByLayer, u"ROADS");
+    const auto own = part(6, u"0");
+    drawing.blocks.push_back(block);
+    const BlockContext blueOnTrees{5, u"TREES"};
+    const struct {
+        const char* what;
+        const sim::EntityData& entity;
+        BlockContext outer;
+        bool inside;
+        std::int32_t color;
+    } cases[] = {
+        {"ByBlock in a blue reference", *byBlock, blueOnTrees, true, 5},
+        {"ByLayer on layer 0 in a reference on TREES", *byLayerOnZero, blueOnTrees, true, 1},
+        {"ByLayer on its own layer", *byLayerOwn, blueOnTrees, true, 3},
+        {"its own colour", *own, blueOnTrees, true, 6},
+        {"ByBlock outside any block", *byBlock, {}, false, 7},
+        {"ByLayer on layer 0 outside any block", *byLayerOnZero, blueOnTrees, false, 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolvedColor(drawing, c.entity, c.outer, c.inside), c.color) << c.what;
+    sim::EntityData offLayer = *byLayerOwn;
+    offLayer.layer = u"OFF";
+    EXPECT_EQ(ResolvedColor(drawing, offLayer), 5);
+
+    // A reference in red on TREES: its ByBlock line is drawn red, not black.
+    const sim::EntityRef insert = drawing.AddEntity(drawing.modelSpace, EntityKind::Insert);
+    insert->blockName = u"SYMBOL";
+    insert->color = 1;
+    insert->layer = u"TREES";
+    block.entities = {byBlock};
+    drawing.blocks = {block};
+    QImage image(QSize(100, 100), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const View view = View::Showing(Box{0, -5, 10, 5}, image.size());
+    Renderer(drawing).Draw(painter, view);
+    painter.end();
+    const QPoint middle = view.ToScreen({5, 0, 0}).toPoint();
+    int red = 0, other = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        const QColor c = image.pixelColor(middle + QPoint(0, dy));
+        red += c.red() > 200 && c.green() < c.red() - 60 && c.green() == c.blue() ? 1 : 0;
+        other += c != QColor(Qt::white) && !(c.red() > 200 && c.green() == c.blue()) ? 1 : 0;
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(other, 0);
+}
+
+TEST(Renderer, IptTextsAreShownDecoded) {
+    sim::Drawing drawing;
+    drawing.textStyles.push_back({.name = u"farsiIPT", .fontFile = u"IBadr.ttf"});
+    const sim::EntityRef text = drawing.AddEntity(drawing.modelSpace, EntityKind::Text);
+    text->style = u"farsiIPT";
+    text->text = WidenBytes(CodePage::Windows1256, WindowsToIpt(testing::Cp1256("سلام دنیا")));
+    EXPECT_EQ(ShownText(drawing, *text).toStdU16String(), u"سلام دنيا");
 }
 
 class Window : public ::testing::Test {
