@@ -76,7 +76,9 @@ void DrawingView::Render() {
     picture_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     picture_.fill(Qt::white);
     QPainter painter(&picture_);
-    Renderer(window_.drawing()).Draw(painter, view_, window_.picked());
+    Renderer(window_.drawing())
+        .ShowingLineweights(window_.aids().lineweightsShown)
+        .Draw(painter, view_, window_.picked());
     stale_ = false;
 }
 

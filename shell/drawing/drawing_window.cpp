@@ -28,6 +28,19 @@ constexpr double PickTolerancePixels = 6;
 constexpr double SnapAperturePixels = 8;
 // What the window runs itself when typed at the command prompt: the drafting settings.
 constexpr const char* SettingsCommands[] = {"osnap", "os", "ds", "dsettings"};
+
+// The drafting aids turned on and off from the Settings menu, a key and the status bar.
+struct AidToggle {
+    const char* menuText;
+    int key;  // 0: none
+    const char* statusText;
+    bool DraftingAids::*flag;
+};
+const AidToggle AidToggles[] = {
+    {"Object &snap", Qt::Key_F3, "OSNAP", &DraftingAids::snapOn},
+    {"&Ortho", Qt::Key_F8, "ORTHO", &DraftingAids::orthoOn},
+    {"&Line weights", 0, "LWT", &DraftingAids::lineweightsShown},
+};
 constexpr int RecentFiles = 6;
 
 QString ToQString(const std::u16string& text) {
@@ -149,25 +162,21 @@ void DrawingWindow::BuildMenu() {
     QMenu* viewMenu = menuBar()->addMenu("&View");
     viewMenu->addAction("Zoom &extents", this, [this] { view_->ZoomExtents(); });
     QMenu* settings = menuBar()->addMenu("&Settings");
-    snapAction_ = settings->addAction("Object &snap", this, [this](bool on) {
-        DraftingAids aids = aids_;
-        aids.snapOn = on;
-        SetAids(aids);
-    });
-    snapAction_->setShortcut(Qt::Key_F3);
-    orthoAction_ = settings->addAction("&Ortho", this, [this](bool on) {
-        DraftingAids aids = aids_;
-        aids.orthoOn = on;
-        SetAids(aids);
-    });
-    orthoAction_->setShortcut(Qt::Key_F8);
-    for (QAction* aid : {snapAction_, orthoAction_}) {
+    for (const AidToggle& toggle : AidToggles) {
+        QAction* aid = settings->addAction(toggle.menuText, this, [this, &toggle](bool on) {
+            DraftingAids aids = aids_;
+            aids.*toggle.flag = on;
+            SetAids(aids);
+        });
         aid->setCheckable(true);
+        if (toggle.key != 0)
+            aid->setShortcut(toggle.key);
         auto* button = new QToolButton(this);
         button->setDefaultAction(aid);
-        button->setText(aid == snapAction_ ? "OSNAP" : "ORTHO");
-        button->setObjectName(aid == snapAction_ ? "osnapButton" : "orthoButton");
+        button->setText(toggle.statusText);
+        button->setObjectName(QString(toggle.statusText).toLower() + "Button");
         statusBar()->addPermanentWidget(button);
+        aidActions_.push_back(aid);
     }
     settings->addAction("Drafting &settings...", this, [this] { RunTyped("osnap"); });
     SetAids(aids_);
@@ -553,9 +562,9 @@ void DrawingWindow::Typed() {
 void DrawingWindow::SetAids(const DraftingAids& aids) {
     aids_ = aids;
     aids_.Store();
-    snapAction_->setChecked(aids_.snapOn);
-    orthoAction_->setChecked(aids_.orthoOn);
-    view_->update();
+    for (std::size_t i = 0; i < aidActions_.size(); ++i)
+        aidActions_[i]->setChecked(aids_.*AidToggles[i].flag);
+    view_->Refresh();
 }
 
 std::optional<Snap> DrawingWindow::SnapAt(QPointF screen) const {

@@ -113,8 +113,7 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     QMenu* recentMenu_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
-    QAction* snapAction_ = nullptr;
-    QAction* orthoAction_ = nullptr;
+    std::vector<QAction*> aidActions_;  // snapping, ortho, line weights
     DraftingAids aids_ = DraftingAids::Load();
     std::vector<QAction*> drawingActions_;  // what replaces the drawing: not while asking
 

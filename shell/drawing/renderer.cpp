@@ -121,6 +121,26 @@ std::int32_t ResolvedColor(const sim::Drawing& drawing, const sim::EntityData& e
     return layer ? std::abs(layer->color) : 7;
 }
 
+std::int32_t ResolvedLineweight(const sim::Drawing& drawing, const sim::EntityData& entity,
+                                const BlockContext& outer, bool insideBlock) {
+    constexpr std::int32_t ByBlock = -2;
+    constexpr std::int32_t Default = -3;
+    std::int32_t weight = entity.lineweight;
+    if (weight == ByBlock)
+        weight = insideBlock ? outer.lineweight : Default;
+    if (weight == sim::LineweightByLayer) {
+        const std::u16string& layerName =
+            insideBlock && entity.layer == u"0" ? outer.layer : entity.layer;
+        const auto* layer = drawing.FindLayer(layerName);
+        weight = layer ? layer->lineweight : Default;
+    }
+    return weight < 0 ? BlockContext::DefaultLineweight : weight;
+}
+
+double LineweightPixels(std::int32_t lineweight) {
+    return std::max(1.0, static_cast<double>(lineweight) / BlockContext::DefaultLineweight);
+}
+
 QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity,
                    const BlockContext& outer, bool insideBlock) {
     QColor shown = AciColor(ResolvedColor(drawing, entity, outer, insideBlock));
@@ -184,7 +204,10 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
     const QTransform toScreen = placement * view.WorldToScreen();
     const QColor color =
         highlighted ? QColor(0, 120, 255) : EntityColor(drawing_, e, outer, depth > 0);
-    QPen pen(color, highlighted ? 2.5 : 1.0);
+    const double width = showLineweights_
+                             ? LineweightPixels(ResolvedLineweight(drawing_, e, outer, depth > 0))
+                             : 1.0;
+    QPen pen(color, highlighted ? std::max(2.5, width) : width);
     if (highlighted)
         pen.setStyle(Qt::DashLine);
     painter.setPen(pen);
@@ -302,7 +325,8 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
             }
             // The parts take this reference's colour and layer where they say ByBlock or layer 0.
             const BlockContext inner{ResolvedColor(drawing_, e, outer, depth > 0),
-                                     depth > 0 && e.layer == u"0" ? outer.layer : e.layer};
+                                     depth > 0 && e.layer == u"0" ? outer.layer : e.layer,
+                                     ResolvedLineweight(drawing_, e, outer, depth > 0)};
             for (const sim::EntityRef& part : block->entities) {
                 if (frame.partsLeft == 0)
                     break;

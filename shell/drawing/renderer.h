@@ -22,12 +22,23 @@ namespace navisaz::drawing {
 struct BlockContext {
     std::int32_t color = 7;
     std::u16string layer = u"0";
+    std::int32_t lineweight = DefaultLineweight;
+
+    static constexpr std::int32_t DefaultLineweight = 25;  // hundredths of a millimetre
 };
 
 // The colour number an entity is drawn in: its own, its layer's for ByLayer, the reference's for
 // ByBlock; a layer that is off (negative colour) keeps its colour.
 std::int32_t ResolvedColor(const sim::Drawing& drawing, const sim::EntityData& entity,
                            const BlockContext& outer = {}, bool insideBlock = false);
+// The line weight an entity is drawn with, in hundredths of a millimetre, resolved as its colour
+// is; the default weight where the file says Default.
+std::int32_t ResolvedLineweight(const sim::Drawing& drawing, const sim::EntityData& entity,
+                                const BlockContext& outer = {}, bool insideBlock = false);
+// The width on the screen of a line weight, as CAD programs show weights: the default weight and
+// thinner ones one pixel, thicker ones wider in proportion.
+double LineweightPixels(std::int32_t lineweight);
+
 // The colour the host draws an entity in.
 QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity,
                    const BlockContext& outer = {}, bool insideBlock = false);
@@ -41,6 +52,11 @@ QString ShownText(const sim::Drawing& drawing, const sim::EntityData& text);
 class Renderer {
   public:
     explicit Renderer(const sim::Drawing& drawing) : drawing_(drawing) {}
+    // Lines drawn as wide as their line weights (off: every line one pixel wide).
+    Renderer& ShowingLineweights(bool shown) {
+        showLineweights_ = shown;
+        return *this;
+    }
     // Draws the active space onto painter in view; highlighted entities are drawn emphasised.
     // Returns how many parts of blocks were drawn: the work inside blocks is bounded per frame,
     // however deep and wide blocks insert each other.
@@ -66,6 +82,7 @@ class Renderer {
     QRectF BlockBox(const sim::BlockDefinition& block, int depth, Frame& frame) const;
 
     const sim::Drawing& drawing_;
+    bool showLineweights_ = false;
 };
 
 }  // namespace navisaz::drawing

@@ -21,7 +21,8 @@ DraftingAids DraftingAids::Load() {
     const QSettings settings = UserSettings();
     return {settings.value("objectSnapModes", DefaultSnapModes).toUInt(),
             settings.value("objectSnapOn", true).toBool(),
-            settings.value("orthoOn", false).toBool()};
+            settings.value("orthoOn", false).toBool(),
+            settings.value("lineweightsShown", false).toBool()};
 }
 
 void DraftingAids::Store() const {
@@ -29,10 +30,11 @@ void DraftingAids::Store() const {
     settings.setValue("objectSnapModes", snapModes);
     settings.setValue("objectSnapOn", snapOn);
     settings.setValue("orthoOn", orthoOn);
+    settings.setValue("lineweightsShown", lineweightsShown);
 }
 
 SnapSettingsDialog::SnapSettingsDialog(const DraftingAids& aids, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), aids_(aids) {
     setObjectName("snapSettings");
     setWindowTitle("Drafting settings");
     setLayoutDirection(Qt::LeftToRight);
@@ -59,7 +61,10 @@ SnapSettingsDialog::SnapSettingsDialog(const DraftingAids& aids, QWidget* parent
 }
 
 DraftingAids SnapSettingsDialog::Chosen() const {
-    DraftingAids aids{0, snapOn_->isChecked(), orthoOn_->isChecked()};
+    DraftingAids aids = aids_;
+    aids.snapModes = 0;
+    aids.snapOn = snapOn_->isChecked();
+    aids.orthoOn = orthoOn_->isChecked();
     for (std::size_t i = 0; i < modes_.size(); ++i) {
         if (modes_[i]->isChecked())
             aids.snapModes |= static_cast<std::uint32_t>(SnapModes()[i].mode);

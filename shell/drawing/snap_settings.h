@@ -15,6 +15,7 @@ struct DraftingAids {
     std::uint32_t snapModes;
     bool snapOn = true;
     bool orthoOn = false;
+    bool lineweightsShown = false;  // LWT
 
     static DraftingAids Load();
     void Store() const;
@@ -29,6 +30,7 @@ class SnapSettingsDialog : public QDialog {
     DraftingAids Chosen() const;
 
   private:
+    DraftingAids aids_;
     std::vector<QCheckBox*> modes_;
     QCheckBox* snapOn_;
     QCheckBox* orthoOn_;

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -715,6 +716,8 @@ TEST_F(UserPath, ObjectSnapsOrthoAndTheirSettings) {
     dialogUser.stop();
     EXPECT_TRUE(drawingWindow()->aids().orthoOn);
     EXPECT_TRUE(drawingWindow()->aids().snapOn);
+    Click(drawingWindow()->findChild<QToolButton*>("lwtButton"));
+    EXPECT_TRUE(RunUntil([&] { return drawingWindow()->aids().lineweightsShown; }));
 
     user->Answer([&] { Click(view(), OnScreen(50, 150)); });
     user->Answer([&] { Click(view(), OnScreen(70, 157)); });

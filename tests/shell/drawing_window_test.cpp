@@ -236,6 +236,42 @@ TEST(Renderer, BlockPartsTakeTheColourAndLayerOfTheirReference) {
     EXPECT_EQ(other, 0);
 }
 
+// Line weights as the file says them, by layer and by block as colours go, shown only when asked.
+TEST(Renderer, LineWeightsAreResolvedAndShownOnRequest) {
+    sim::Drawing drawing;
+    drawing.layers.push_back({.name = u"HEAVY", .lineweight = 100});
+    const sim::EntityRef line = drawing.AddEntity(drawing.modelSpace, EntityKind::Line);
+    line->points = {{0, 0, 0}, {10, 0, 0}};
+    line->layer = u"HEAVY";
+    const BlockContext heavyBlock{7, u"0", 70};
+    sim::EntityData byBlock = *line;
+    byBlock.lineweight = -2;
+    sim::EntityData fixed = *line;
+    fixed.lineweight = 35;
+    sim::EntityData byDefault = *line;
+    byDefault.lineweight = -3;
+    EXPECT_EQ(ResolvedLineweight(drawing, *line), 100);
+    EXPECT_EQ(ResolvedLineweight(drawing, byBlock, heavyBlock, true), 70);
+    EXPECT_EQ(ResolvedLineweight(drawing, fixed), 35);
+    EXPECT_EQ(ResolvedLineweight(drawing, byDefault), BlockContext::DefaultLineweight);
+    EXPECT_EQ(LineweightPixels(13), 1.0);
+    EXPECT_EQ(LineweightPixels(100), 4.0);
+
+    for (const bool shown : {false, true}) {
+        QImage image(QSize(100, 100), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const View view = View::Showing(Box{0, -5, 10, 5}, image.size());
+        Renderer(drawing).ShowingLineweights(shown).Draw(painter, view);
+        painter.end();
+        const QPoint middle = view.ToScreen({5, 0, 0}).toPoint();
+        int rows = 0;
+        for (int dy = -6; dy <= 6; ++dy)
+            rows += image.pixelColor(middle + QPoint(0, dy)).lightness() < 128 ? 1 : 0;
+        EXPECT_EQ(rows >= 3, shown) << rows;
+    }
+}
+
 TEST(Renderer, IptTextsAreShownDecoded) {
     sim::Drawing drawing;
     drawing.textStyles.push_back({.name = u"farsiIPT", .fontFile = u"IBadr.ttf"});
