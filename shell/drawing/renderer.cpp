@@ -1,5 +1,7 @@
 #include "shell/drawing/renderer.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -13,6 +15,7 @@
 #include "engine/ipt_decoder.h"
 #include "engine/naskh_decoder.h"
 #include "engine/shiraz2_decoder.h"
+#include "shell/drawing/hatch_patterns.h"
 
 namespace navisaz::drawing {
 
@@ -23,7 +26,40 @@ using sim::EntityKind;
 constexpr double RadiansToDegrees = 180.0 / std::numbers::pi;
 constexpr double PointMarkPixels = 3;
 constexpr double ArrowPixels = 10;
-constexpr int MaxBlockDepth = 8;  // blocks inside blocks inside ...
+constexpr int MaxBlockDepth = 8;                // blocks inside blocks inside ...
+constexpr std::size_t MaxHatchStrokes = 20000;  // a finer pattern is shown as a tint
+constexpr double MinPatternSpacingPixels = 2;
+constexpr double DotPixels = 2;
+
+// Our own hatch patterns, from the support tree beside the program.
+const std::vector<HatchPattern>& Patterns() {
+    static const std::vector<HatchPattern> patterns = [] {
+        const QString path =
+            QCoreApplication::applicationDirPath() + "/CADSupport/Patterns/navisaz.pat";
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning("Navisaz: no hatch patterns (%s cannot be read)", qPrintable(path));
+            return std::vector<HatchPattern>{};
+        }
+        try {
+            return ParsePatFile(file.readAll().toStdString());
+        } catch (const std::exception& error) {
+            qWarning("Navisaz: %s, %s", qPrintable(path), error.what());
+            return std::vector<HatchPattern>{};
+        }
+    }();
+    return patterns;
+}
+
+// The pattern's lines lie far enough apart on the screen to be drawn one by one.
+bool DrawnLineByLine(const HatchPattern& pattern, double scale, double pixelsPerUnit) {
+    for (const PatternLine& line : pattern.lines) {
+        if (line.delta.y != 0 &&
+            std::fabs(line.delta.y) * scale * pixelsPerUnit < MinPatternSpacingPixels)
+            return false;
+    }
+    return true;
+}
 
 // The fonts whose texts hold glyph codes, by the start of their file's name, and how a text of
 // each is read back.
@@ -275,11 +311,44 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
                 path.closeSubpath();
             }
             const bool solid = SameName(e.patternName, u"SOLID");
+            const HatchPattern* pattern =
+                solid ? nullptr : FindPattern(Patterns(), Narrow(e.patternName));
+            if (pattern != nullptr) {
+                Box area;
+                for (const auto& loop : e.loops) {
+                    for (const Point3& p : loop)
+                        area.Add(Plane(p));
+                }
+                std::vector<Stroke> strokes;
+                if (DrawnLineByLine(*pattern, e.patternScale, scale) &&
+                    PatternStrokes(*pattern, e.patternAngle, e.patternScale, area, MaxHatchStrokes,
+                                   strokes)) {
+                    painter.save();
+                    painter.setClipPath(path, Qt::IntersectClip);
+                    QPen dots = pen;
+                    dots.setWidthF(std::max(DotPixels, pen.widthF()));
+                    dots.setCapStyle(Qt::RoundCap);
+                    for (const Stroke& stroke : strokes) {
+                        const QPointF from = toScreen.map(ToQt(stroke.from));
+                        if (stroke.from == stroke.to) {
+                            painter.setPen(dots);
+                            painter.drawPoint(from);
+                            painter.setPen(pen);
+                        } else {
+                            painter.drawLine(from, toScreen.map(ToQt(stroke.to)));
+                        }
+                    }
+                    painter.restore();
+                    break;
+                }
+            }
+            // A pattern too fine to draw line by line is a tint; one we lack, a plain hatching.
             QColor fill = color;
             if (!solid)
-                fill.setAlpha(110);
+                fill.setAlpha(pattern != nullptr ? 60 : 110);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(solid ? QBrush(fill) : QBrush(fill, Qt::BDiagPattern));
+            painter.setBrush(solid || pattern != nullptr ? QBrush(fill)
+                                                         : QBrush(fill, Qt::BDiagPattern));
             painter.drawPath(path);
             break;
         }

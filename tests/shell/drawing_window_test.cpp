@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 #include <xcb/xcb.h>
 
@@ -270,6 +271,57 @@ TEST(Renderer, LineWeightsAreResolvedAndShownOnRequest) {
             rows += image.pixelColor(middle + QPoint(0, dy)).lightness() < 128 ? 1 : 0;
         EXPECT_EQ(rows >= 3, shown) << rows;
     }
+}
+
+// A hatch of dots is drawn as dots from our pattern file, a hatch of lines as lines, both inside
+// the outline only.
+TEST(Renderer, HatchPatternsAreDrawnAsTheirPatternFileSays) {
+    const auto inkOf = [](const char16_t* pattern) {
+        sim::Drawing drawing;
+        const sim::EntityRef hatch = drawing.AddEntity(drawing.modelSpace, EntityKind::Hatch);
+        hatch->patternName = pattern;
+        hatch->patternScale = 4;  // dots 6.35 apart: eight pixels at the view's scale
+        hatch->loops = {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}};
+        QImage image(QSize(260, 260), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const View view = View::Showing(Box{-30, -30, 130, 130}, image.size());
+        Renderer(drawing).Draw(painter, view);
+        painter.end();
+        const QRect inside = QRectF(view.ToScreen({5, 95, 0}), view.ToScreen({95, 5, 0})).toRect();
+        const QRectF outline =
+            QRectF(view.ToScreen({0, 100, 0}), view.ToScreen({100, 0, 0})).adjusted(-2, -2, 2, 2);
+        const auto inked = [&](int x, int y) {
+            return image.rect().contains(x, y) && image.pixelColor(x, y).lightness() < 200;
+        };
+        // The longest straight run of ink inside, in any of four directions.
+        int ink = 0, outside = 0, longestRun = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (!inside.contains(x, y)) {
+                    outside += inked(x, y) && !outline.contains(x, y) ? 1 : 0;
+                    continue;
+                }
+                ink += inked(x, y) ? 1 : 0;
+                for (const QPoint step :
+                     {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1), QPoint(1, -1)}) {
+                    int run = 0;
+                    while (run < 200 && inked(x + run * step.x(), y + run * step.y()))
+                        ++run;
+                    longestRun = std::max(longestRun, run);
+                }
+            }
+        }
+        return std::tuple{ink, longestRun, outside};
+    };
+    const auto [dotInk, dotRun, dotOutside] = inkOf(u"DOTS");
+    EXPECT_GT(dotInk, 50);
+    EXPECT_LE(dotRun, 4);  // no ink in a line longer than a dot, whichever way
+    EXPECT_EQ(dotOutside, 0);
+    const auto [lineInk, lineRun, lineOutside] = inkOf(u"NET");
+    EXPECT_GT(lineRun, 100);  // the grid's rows run across the outline
+    EXPECT_EQ(lineOutside, 0);
+    (void)lineInk;
 }
 
 TEST(Renderer, IptTextsAreShownDecoded) {
