@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "cad/dxf/unmodelled_texts.h"
 #include "cad/names.h"
 #include "cad/sim/sim_objects.h"
 #include "cad/text_alignment.h"
@@ -49,6 +50,24 @@ const std::vector<HatchPattern>& Patterns() {
         }
     }();
     return patterns;
+}
+
+// The texts of the drawing's file the host does not model, read again only when the file, the
+// space shown or the entities in it change.
+const std::vector<sim::EntityData>& UnmodelledTextsOf(const sim::Drawing& drawing) {
+    struct Read {
+        std::weak_ptr<const sim::Preserved> file;
+        bool modelSpace = true;
+        std::size_t entities = 0;
+        std::vector<sim::EntityData> texts;
+    };
+    static Read last;
+    if (last.file.lock() != drawing.preserved || last.modelSpace != drawing.modelSpaceActive ||
+        last.entities != drawing.ActiveSpace().size()) {
+        last = {drawing.preserved, drawing.modelSpaceActive, drawing.ActiveSpace().size(),
+                dxf::UnmodelledTexts(drawing)};
+    }
+    return last.texts;
 }
 
 // The pattern's lines lie far enough apart on the screen to be drawn one by one.
@@ -201,11 +220,18 @@ std::size_t Renderer::Draw(QPainter& painter, const View& view,
     Frame frame;
     frame.screen = QRectF(QPointF(0, 0), view.size);
     const QRectF visible = view.WorldToScreen().inverted().mapRect(frame.screen);
+    const auto shown = [&](const sim::EntityData& e) {
+        const QRectF box = ToQt(WorldBox(drawing_, e));
+        return box.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(visible) || box.isNull();
+    };
     for (const sim::EntityRef& e : space) {
-        const QRectF box = ToQt(WorldBox(drawing_, *e));
-        if (!box.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(visible) && !box.isNull())
-            continue;
-        DrawEntity(painter, view, *e, QTransform(), highlighted.contains(e.get()), 0, frame);
+        if (shown(*e))
+            DrawEntity(painter, view, *e, QTransform(), highlighted.contains(e.get()), 0, frame);
+    }
+    // What the host does not model is drawn too, though nothing can pick it.
+    for (const sim::EntityData& text : UnmodelledTextsOf(drawing_)) {
+        if (shown(text))
+            DrawEntity(painter, view, text, QTransform(), false, 0, frame);
     }
     return MaxBlockPartsPerFrame - frame.partsLeft;
 }

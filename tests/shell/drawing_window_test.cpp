@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <tuple>
 
@@ -21,6 +22,7 @@
 #include "commands/qt/UFFarsi.h"
 #include "engine/codepage.h"
 #include "engine/ipt_encoder.h"
+#include "scratch_folder.h"
 #include "shell/Navisaz.h"
 #include "shell/drawing/drawing_window.h"
 #include "shell/drawing/renderer.h"
@@ -322,6 +324,24 @@ TEST(Renderer, HatchPatternsAreDrawnAsTheirPatternFileSays) {
     EXPECT_GT(lineRun, 100);  // the grid's rows run across the outline
     EXPECT_EQ(lineOutside, 0);
     (void)lineInk;
+}
+
+// A text kind the host does not model (an attribute definition outside a block) is drawn.
+TEST(Renderer, TextsTheHostDoesNotModelAreDrawn) {
+    testing::ScratchFolder folder;
+    const fs::path file = folder / "attdef.dxf";
+    std::ofstream(file) << "0\nSECTION\n2\nENTITIES\n0\nATTDEF\n8\n0\n10\n10.0\n20\n10.0\n"
+                           "40\n5.0\n1\ndefault\n3\nprompt\n2\nSTATION\n70\n0\n0\nENDSEC\n"
+                           "0\nEOF\n";
+    const auto drawing = dxf::OpenDxf(file);
+    ASSERT_TRUE(drawing->modelSpace.empty());
+    QImage image(QSize(200, 100), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const View view = View::Showing(Box{0, 0, 60, 30}, image.size());
+    Renderer(*drawing).Draw(painter, view);
+    painter.end();
+    EXPECT_GT(InkNear(image, view.ToScreen({20, 12, 0}), 8), 5);
 }
 
 TEST(Renderer, IptTextsAreShownDecoded) {
