@@ -171,9 +171,9 @@ void DrawingWindow::BuildMenu() {
         aid->setCheckable(true);
         if (toggle.key != 0)
             aid->setShortcut(toggle.key);
+        aid->setIconText(toggle.statusText);  // what the status bar's button shows
         auto* button = new QToolButton(this);
         button->setDefaultAction(aid);
-        button->setText(toggle.statusText);
         button->setObjectName(QString(toggle.statusText).toLower() + "Button");
         statusBar()->addPermanentWidget(button);
         aidActions_.push_back(aid);
