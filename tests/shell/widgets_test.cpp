@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "commands/qt/UFFarsi.h"
 #include "engine/naskh_encoder.h"
 #include "shell/Navisaz.h"
+#include "shell/qt_translations.h"
 #include "text_helpers.h"
 #include "ui_Navisaz.h"
 #include "ui_UFFarsi.h"
@@ -35,6 +37,22 @@ class Windows : public testing::HostFixture {
     }
     std::unique_ptr<TForm1> form;
 };
+
+// The standard dialogs' buttons in Persian, from Qt's own translation.
+TEST(QtTranslations, TheStandardButtonsArePersian) {
+    const std::unique_ptr<QTranslator> persian = PersianQtTranslator();
+    ASSERT_NE(persian, nullptr);
+    QApplication::installTranslator(persian.get());
+    const QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    const QString cancel = buttons.button(QDialogButtonBox::Cancel)->text();
+    QApplication::removeTranslator(persian.get());
+    EXPECT_NE(cancel,
+              QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text());
+    bool persianLetters = false;
+    for (const QChar c : cancel)
+        persianLetters = persianLetters || (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF);
+    EXPECT_TRUE(persianLetters) << cancel.toStdString();
+}
 
 TEST_F(Windows, CommandSurfaceCaptionsDefaultsAndPages) {
     struct Caption {
