@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -736,6 +737,18 @@ TEST_F(UserPath, ObjectSnapsOrthoAndTheirSettings) {
     ASSERT_EQ(level.size(), 2);
     EXPECT_EQ(level[1][1].toDouble(), level[0][1].toDouble());
     EXPECT_NEAR(level[1][0].toDouble(), 70, Pixel());
+}
+
+// The pointer resting on a command button shows the help page's words for it.
+TEST_F(UserPath, AButtonExplainsItselfWhenThePointerRestsOnIt) {
+    ASSERT_FALSE(surface().Button3->toolTip().isEmpty());
+    Xdotool({"windowfocus", "--sync", WindowOf(&form())});  // tooltips show in the active window
+    const QPoint at = InWindow(surface().Button3);
+    Xdotool({"mousemove", "--window", WindowOf(surface().Button3), Number(at.x()), Number(at.y())});
+    EXPECT_TRUE(RunUntil([&] {
+        return QToolTip::isVisible() &&
+               QToolTip::text().startsWith(QString::fromUtf16(u"هر سطر کادر متن"));
+    })) << QToolTip::text().toStdString();
 }
 
 // The host's own polyline command, typed at its command line: three clicks and Enter.
