@@ -251,7 +251,8 @@ std::size_t UndoHistory::KeptEntities() const {
 
 void UndoHistory::Trim() {
     // The newest step stays, however big: the last command can always be undone.
-    while (done_.size() > 1 && (done_.size() > MaxSteps || KeptEntities() > MaxKeptEntities)) {
+    while (done_.size() > 1 &&
+           (done_.size() > limits_.steps || KeptEntities() > limits_.keptEntities)) {
         baseState_ = done_.front()->state;
         done_.pop_front();
     }

@@ -23,7 +23,12 @@ class UndoHistory {
   public:
     // The bounds of the memory the history keeps: the oldest steps go first.
     static constexpr std::size_t MaxSteps = 100;
-    static constexpr std::size_t MaxKeptEntities = 500'000;
+    static constexpr std::size_t MaxKeptEntities = 200'000;
+    struct Limits {
+        std::size_t steps = MaxSteps;
+        std::size_t keptEntities = MaxKeptEntities;
+    };
+    void SetLimits(Limits limits) { limits_ = limits; }
 
     UndoHistory();
     ~UndoHistory();
@@ -77,6 +82,7 @@ class UndoHistory {
     std::uint64_t baseState_ = 0;  // the state before the oldest step kept
     std::uint64_t nextState_ = 1;
     std::uint64_t savedState_ = 0;
+    Limits limits_;
 };
 
 }  // namespace navisaz::sim

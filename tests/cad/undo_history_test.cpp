@@ -163,6 +163,28 @@ TEST_F(Undo, TheHistoryKeepsItsNewestStepsAndKnowsWhetherTheDrawingIsAsSaved) {
     EXPECT_EQ(PictureOf(d), pictures[steps - sim::UndoHistory::MaxSteps]);
 }
 
+// Beyond the kept versions' bound the oldest steps go, but the newest stays however big.
+TEST(UndoHistory, KeptEntityVersionsAreBounded) {
+    sim::Drawing d;
+    constexpr std::size_t bound = 1000;
+    d.undo.SetLimits({.keptEntities = bound});
+    const std::size_t count = bound / 2 + 1;
+    for (std::size_t i = 0; i < count; ++i)
+        d.AddEntity(d.modelSpace, EntityKind::Point)->points = {{0, 0, 0}};
+    d.undo.Reset(d);
+    for (const double x : {1.0, 2.0, 3.0}) {
+        for (const sim::EntityRef& e : d.modelSpace) {
+            d.undo.Changing(e);
+            e->points[0].x = x;
+        }
+        d.undo.EndStep(d);
+        EXPECT_LE(d.undo.KeptEntities(), bound) << x;
+    }
+    EXPECT_EQ(d.undo.UndoSteps(), 1u);
+    d.undo.Undo(d);
+    EXPECT_EQ(d.modelSpace.back()->points[0].x, 2.0);
+}
+
 TEST_F(Undo, TheCommandLineUndoesAndRedoesAndSaysWhat) {
     for (int step = 0; step < 3; ++step) {
         Item(1)->put_TextString(u"changed");
