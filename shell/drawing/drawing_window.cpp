@@ -2,12 +2,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDockWidget>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
@@ -105,10 +107,15 @@ DrawingWindow::DrawingWindow(std::shared_ptr<sim::SimApplication> host, QWidget*
     // everything changed since the last wait is one step of the undo history.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { EndUndoStep(); });
+    // The tool windows docked at its side go back where the user last had them.
+    restoreState(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Navisaz")
+                     .value("drawingWindowDocks")
+                     .toByteArray());
     ShowTitle();
 }
 
 DrawingWindow::~DrawingWindow() {
+    SaveDocks();
     host_->SetUser(std::make_shared<sim::ScriptedOperator>());
     host_->windowHandle = 0;
 }
@@ -297,6 +304,11 @@ bool DrawingWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+void DrawingWindow::SaveDocks() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Navisaz")
+        .setValue("drawingWindowDocks", saveState());
+}
+
 void DrawingWindow::closeEvent(QCloseEvent* event) {
     if (question_ != Question::None) {
         // Closing the window answers the open question with Esc.
@@ -305,6 +317,7 @@ void DrawingWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveDocks();
     QMainWindow::closeEvent(event);
 }
 
@@ -414,6 +427,15 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
         Echo(shown);
     for (QAction* action : drawingActions_)
         action->setEnabled(false);
+    // The tool windows docked at the side step aside while the user picks, whoever asks: the
+    // drawing has the whole window.
+    std::vector<QPointer<QDockWidget>> docksAside;
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+        if (dock->isVisible() && !dock->isFloating()) {
+            docksAside.emplace_back(dock);
+            dock->hide();
+        }
+    }
     ShowTitle();
     show();
     raise();
@@ -434,6 +456,10 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
     for (QAction* action : drawingActions_)
         action->setEnabled(true);
     prompt_->setText("Command:");
+    for (const QPointer<QDockWidget>& dock : docksAside) {
+        if (dock && dock->widget() && dock->widget()->isVisibleTo(dock))
+            dock->show();
+    }
     ShowTitle();
     if (!isVisible()) {
         // Closed while asking. Its native window is gone; the host keeps a handle that works, so

@@ -84,6 +84,8 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     void SetAids(const DraftingAids& aids);
     // Runs a command line as if typed at the command prompt.
     void RunTyped(const QString& text);
+    // Keeps where the docked tool windows are, for the next run.
+    void SaveDocks();
     // Closes the undo step in progress when no command is running.
     void EndUndoStep();
     void BuildMenu();

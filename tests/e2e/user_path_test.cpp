@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QJsonArray>
@@ -818,6 +819,29 @@ TEST_F(UserPath, SaveAsWritesTheDrawingUnderANewNameThatCtrlSKeepsTo) {
 
 // Closing the drawing window while the catalogue asks for a block's place, twice: the pick ends
 // as with Esc, the host's window comes back with the catalogue inside it, and nothing crashes.
+// The catalogue docks at the drawing window's side, beside the drawing; for the hatch pick it
+// steps aside (its dock out of sight), and comes back when the pick is over.
+TEST_F(UserPath, TheCatalogueDocksBesideTheDrawingAndStepsAsideForThePick) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    TFStandard* catalogue = form().FStandard;
+    auto* dock = qobject_cast<QDockWidget*>(catalogue->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->window(), drawingWindow());
+    const auto onWindow = [&](const QWidget* w) {
+        return QRect(w->mapTo(drawingWindow(), QPoint(0, 0)), w->size());
+    };
+    EXPECT_FALSE(onWindow(dock).intersects(onWindow(view())));
+    bool asideDuringPick = false;
+    user->Answer([&] {
+        asideDuringPick = !dock->isVisible() && !catalogue->isVisible();
+        Key(drawingWindow(), "Escape");
+    });
+    RunCommand(catalogue->ui().Button2);
+    EXPECT_TRUE(asideDuringPick);
+    EXPECT_TRUE(RunUntil([&] { return dock->isVisible() && catalogue->isVisible(); }));
+}
+
 TEST_F(UserPath, TheDrawingWindowClosedDuringACataloguePickTwice) {
     Click(form().ui().Button2);
     ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -474,23 +475,41 @@ TEST_F(Window, TheInteractivePolylineCommand) {
 }
 
 // The desktop places the program's tool windows inside the host's window and takes them out.
+// Tool windows go into the host's window docked at its side: beside the drawing, one below the
+// other, never over the drawing or each other; out again, their dock goes out of sight.
 TEST_F(Window, ToolWindowsMoveIntoTheHostsWindowAndOut) {
     QtPlatform platform;
-    QWidget tool(nullptr, Qt::Tool);
-    tool.setObjectName("TFStandard1");
-    tool.resize(333, 592);
-    tool.show();
+    QWidget catalogue(nullptr, Qt::Tool), editor(nullptr, Qt::Tool);
+    catalogue.setObjectName("TFStandard1");
+    catalogue.resize(333, 592);
+    editor.setObjectName("TFarsiCad1");
+    editor.resize(300, 200);
+    catalogue.show();
+    editor.show();
     platform.SetWindowParent(u"TFStandard1", host->windowHandle, 671, 36);
-    EXPECT_EQ(tool.parentWidget(), window.get());
-    EXPECT_TRUE(tool.isVisible());
-    // Kept inside a host window too small for the designed place.
-    EXPECT_EQ(tool.pos(), QPoint(900 - 333, 36));
+    platform.SetWindowParent(u"TFarsiCad1", host->windowHandle, 10, 20);
+    QApplication::processEvents();
+    const auto onWindow = [&](const QWidget& w) {
+        return QRect(w.mapTo(window.get(), QPoint(0, 0)), w.size());
+    };
+    const QRect drawing = onWindow(window->view());
+    for (const QWidget* tool : {&catalogue, &editor}) {
+        EXPECT_EQ(tool->window(), window.get()) << tool->objectName().toStdString();
+        EXPECT_TRUE(tool->isVisible());
+        ASSERT_NE(qobject_cast<QDockWidget*>(tool->parentWidget()), nullptr);
+        EXPECT_EQ(window->dockWidgetArea(qobject_cast<QDockWidget*>(tool->parentWidget())),
+                  Qt::RightDockWidgetArea);
+        EXPECT_FALSE(onWindow(*tool).intersects(drawing)) << tool->objectName().toStdString();
+    }
+    EXPECT_FALSE(onWindow(catalogue).intersects(onWindow(editor)));
     platform.SetWindowParent(u"TFStandard1", 0, 0, 0);
-    EXPECT_FALSE(tool.isVisible());
+    EXPECT_FALSE(catalogue.isVisible());
+    EXPECT_FALSE(catalogue.parentWidget()->isVisible());  // its dock with it
     platform.SetWindowParent(u"TFStandard1", host->windowHandle, 10, 20);
-    EXPECT_TRUE(tool.isVisible());
-    EXPECT_EQ(tool.pos(), QPoint(10, 20));
-    tool.setParent(nullptr);
+    EXPECT_TRUE(catalogue.isVisible());
+    EXPECT_TRUE(catalogue.parentWidget()->isVisible());
+    catalogue.setParent(nullptr);
+    editor.setParent(nullptr);
 }
 
 // A native window of ours that is no widget: the tool window's native window becomes its child.
