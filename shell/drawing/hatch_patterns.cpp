@@ -1,6 +1,7 @@
 #include "shell/drawing/hatch_patterns.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <numbers>
