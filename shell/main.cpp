@@ -15,6 +15,11 @@
 #include "shell/program_windows.h"
 #include "shell/qt_translations.h"
 
+#ifdef _WIN32
+// Last: it brings windows.h, whose macros rename some names the headers above use.
+#include "cad/com/com_client.h"
+#endif
+
 namespace {
 
 // The ProgID the embedded host answers under.
@@ -68,7 +73,16 @@ int main(int argc, char** argv) {
         navisaz::dxf::ReadDrawingFilesAsDxf(*host);
     }
 
-    navisaz::ProgramWindows windows(host, navisaz::RunningHosts::Instance());
+    // Without the embedded host the program serves the host running beside it: on Windows
+    // AutoCAD, reached over COM.
+#ifdef _WIN32
+    navisaz::com::ComLocator automation;
+    navisaz::HostLocator& hosts =
+        host ? static_cast<navisaz::HostLocator&>(navisaz::RunningHosts::Instance()) : automation;
+#else
+    navisaz::HostLocator& hosts = navisaz::RunningHosts::Instance();
+#endif
+    navisaz::ProgramWindows windows(host, hosts);
     navisaz::TForm1& form = windows.form();
     navisaz::drawing::DrawingWindow* drawingWindow = windows.drawingWindow();
     windows.Show();

@@ -16,10 +16,12 @@
 #include "engine/file_path.h"
 #include "support/recording_platform.h"
 #include "support/run_path.h"
+#include "tools/scenario_answers.h"
 
 // Last: its macros rename some Windows API names the headers above may use.
 #ifdef _WIN32
 #include <windows.h>
+#include "cad/com/com_client.h"
 #endif
 
 namespace navisaz {
@@ -28,6 +30,21 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+
+std::u16string Text(const Json& value, const std::string& where) {
+    return ScenarioText(value, where);
+}
+
+std::string Utf8(const std::u16string& text) {
+    return Narrow(text);
+}
+
+Json Texts(const std::vector<std::u16string>& texts) {
+    Json list = Json::array();
+    for (const std::u16string& text : texts)
+        list.push_back(Utf8(text));
+    return list;
+}
 
 constexpr const char16_t* HostProgId = u"Autocad.Application.24";
 
@@ -53,80 +70,6 @@ fs::path ProgramFolder() {
 #endif
 }
 
-// A scenario that cannot run: the message says what is wrong and where.
-struct ScenarioError {
-    std::string message;
-};
-
-std::u16string Text(const Json& value, const std::string& where) {
-    if (!value.is_string())
-        throw ScenarioError{where + ": a text is expected"};
-    return Widen(value.get<std::string>());
-}
-
-std::string Utf8(const std::u16string& text) {
-    return Narrow(text);
-}
-
-Json Texts(const std::vector<std::u16string>& texts) {
-    Json list = Json::array();
-    for (const std::u16string& text : texts)
-        list.push_back(Utf8(text));
-    return list;
-}
-
-// One answer of the user at the host.
-void QueueAnswer(sim::ScriptedOperator& user, const Json& answer, const std::string& where) {
-    if (answer.is_string()) {
-        const std::string word = answer.get<std::string>();
-        if (word == "esc")
-            return user.QueueEscape();
-        if (word == "enter")
-            return user.QueueEnter();
-        throw ScenarioError{where + ": an answer is \"esc\", \"enter\" or an object"};
-    }
-    if (!answer.is_object() || answer.size() != 1) {
-        throw ScenarioError{where +
-                            ": an answer is one of point, select, text, integer, esc, enter"};
-    }
-    // The answer's one member, held while it is read (items() is a temporary view).
-    const auto member = answer.begin();
-    const std::string kind = member.key();
-    const Json& value = member.value();
-    if (kind == "point") {
-        if (!value.is_array() || value.size() < 2 || value.size() > 3) {
-            throw ScenarioError{where + ": a point is [x, y] or [x, y, z]"};
-        }
-        for (const Json& coordinate : value) {
-            if (!coordinate.is_number())
-                throw ScenarioError{where + ": coordinates are numbers"};
-        }
-        return user.QueuePoint(value[0].get<double>(), value[1].get<double>(),
-                               value.size() == 3 ? value[2].get<double>() : 0);
-    }
-    if (kind == "select") {
-        if (!value.is_array())
-            throw ScenarioError{where + ": select takes a list of handles"};
-        std::vector<std::u16string> handles;
-        for (const Json& handle : value)
-            handles.push_back(Text(handle, where + " (handle)"));
-        return user.QueueSelection(std::move(handles));
-    }
-    if (kind == "text")
-        return user.QueueText(Text(value, where));
-    if (kind == "integer") {
-        if (!value.is_number_integer())
-            throw ScenarioError{where + ": integer takes a whole number"};
-        const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
-                                                     : value.get<std::int64_t>() >= INT32_MIN &&
-                                                           value.get<std::int64_t>() <= INT32_MAX;
-        if (!fits)
-            throw ScenarioError{where + ": integer " + value.dump() + " is out of range"};
-        return user.QueueInteger(value.get<std::int32_t>());
-    }
-    throw ScenarioError{where + ": unknown answer \"" + kind + "\""};
-}
-
 Json Report(RecordingPlatform& platform, sim::SimApplication& host, SurfaceControls& controls,
             const std::string& saved) {
     Json report;
@@ -150,7 +93,10 @@ Json Report(RecordingPlatform& platform, sim::SimApplication& host, SurfaceContr
 }
 
 int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& programFolder,
-        std::ostream& out) {
+        std::ostream& out, HostLocator* runningHost) {
+    // With a running host (another process), the scenario's drawing, host state and answers are
+    // that host's: it was started with them.
+    const bool embedded = runningHost == nullptr;
     if (!scenario.is_object())
         throw ScenarioError{"the scenario is a JSON object"};
     for (const auto& [key, value] : scenario.items()) {
@@ -208,7 +154,7 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
         hosts.Register(HostProgId, host);
 
     MemoryControls controls;
-    const CommandContext context{controls, platform, hosts};
+    const CommandContext context{controls, platform, embedded ? hosts : *runningHost};
     const Json steps = scenario.value("steps", Json::array());
     if (!steps.is_array())
         throw ScenarioError{"steps: a list is expected"};
@@ -224,7 +170,8 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
                 throw ScenarioError{where + ": unknown control \"" + Utf8(name) + "\""};
             controls.SetText(*control, Text(step.value("text", Json("")), where + " (text)"));
         } else if (step.contains("answer")) {
-            QueueAnswer(*user, step["answer"], where);
+            if (embedded)
+                QueueAnswer(*user, step["answer"], where);
         } else if (step.contains("chooseFont")) {
             controls.chosenFont = step["chooseFont"].is_null()
                                       ? std::nullopt
@@ -235,7 +182,7 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
                 throw ScenarioError{where + ": unknown control \"" + Utf8(name) + "\""};
             }
             // The host's own commands (pl, h) end when the user has answered them.
-            if (host->Busy())
+            if (embedded && host->Busy())
                 host->RunPendingCommand();
         } else {
             throw ScenarioError{where +
@@ -244,11 +191,22 @@ int Run(const Json& scenario, const fs::path& scenarioFolder, const fs::path& pr
     }
     std::string saved;
     if (scenario.contains("save")) {
-        const fs::path target = path(scenario["save"], "save");
-        dxf::SaveDxf(*host->ActiveDrawing(), target);
+        const fs::path target = fs::absolute(path(scenario["save"], "save"));
+        if (embedded) {
+            dxf::SaveDxf(*host->ActiveDrawing(), target);
+        } else {
+            runningHost->GetActiveObject(HostProgId)
+                ->ActiveDocument()
+                ->Invoke(u"SaveAs", CallKind::Method, {Variant(target.u16string())});
+        }
         saved = PathToUtf8(target);
     }
-    out << Report(platform, *host, controls, saved).dump(2) << '\n';
+    Json report = Report(platform, *host, controls, saved);
+    if (!embedded) {  // what only the running host knows
+        for (const char* key : {"commandLine", "history", "entities"})
+            report.erase(key);
+    }
+    out << report.dump(2) << '\n';
     return 0;
 }
 
@@ -261,6 +219,12 @@ int RunScenarioTool(int argc, const char* const* argv, std::ostream& out, std::o
         "navisaz-run"};
     std::string scenarioPath;
     app.add_option("scenario", scenarioPath, "the scenario file (JSON)")->required();
+    std::string hostKind = "embedded";
+    app.add_option("--host", hostKind,
+                   "embedded: the substitute host in this process; com: the host running under "
+                   "the ProgID Autocad.Application.24 (Windows; start navisaz-host with the "
+                   "scenario's drawing and answers first)")
+        ->check(CLI::IsMember({"embedded", "com"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -280,7 +244,16 @@ int RunScenarioTool(int argc, const char* const* argv, std::ostream& out, std::o
         fs::path program = ProgramFolder();
         if (program.empty())
             program = fs::absolute(PathFromUtf8(argv[0])).parent_path();
-        return Run(scenario, fs::absolute(scenarioPath).parent_path(), program, out);
+        std::unique_ptr<HostLocator> runningHost;
+        if (hostKind == "com") {
+#ifdef _WIN32
+            runningHost = std::make_unique<com::ComLocator>();
+#else
+            throw ScenarioError{"--host com: COM is only on Windows"};
+#endif
+        }
+        return Run(scenario, fs::absolute(scenarioPath).parent_path(), program, out,
+                   runningHost.get());
     } catch (const ScenarioError& error) {
         err << "navisaz-run: " << error.message << '\n';
         return 2;

@@ -19,6 +19,7 @@
 
 #include "cad/automation.h"
 #include "cad/names.h"
+#include "cad/variant_conversions.h"
 
 namespace navisaz::sim {
 
@@ -49,36 +50,6 @@ Variant InvokeMember(std::span<const Member<Object>> members, Object& object,
         return member.get(object);
     }
     return object.Dispatch::Invoke(name, kind, args);
-}
-
-// How a property's value crosses into a Variant and back: enumerations as their codes, objects
-// as the automation objects they are.
-template <typename T>
-Variant ToVariant(T value) {
-    if constexpr (std::is_enum_v<T>) {
-        return Variant(CodeOf(value));
-    } else if constexpr (requires { std::static_pointer_cast<Dispatch>(value); }) {
-        return Variant(std::static_pointer_cast<Dispatch>(std::move(value)));
-    } else {
-        return Variant(std::move(value));
-    }
-}
-
-template <typename T>
-T FromVariant(const Variant& value) {
-    if constexpr (std::is_same_v<T, std::u16string>) {
-        return value.ToString();
-    } else if constexpr (std::is_same_v<T, double>) {
-        return value.ToDouble();
-    } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        return value.ToInt32();
-    } else if constexpr (std::is_same_v<T, bool>) {
-        return value.ToBool();
-    } else if constexpr (std::is_enum_v<T>) {
-        return static_cast<T>(value.ToInt32());
-    } else {
-        return std::dynamic_pointer_cast<typename T::element_type>(value.ToObject());
-    }
 }
 
 template <typename Setter>

@@ -333,6 +333,13 @@ constexpr Member<SimApplication> ApplicationMembers[] = {
     {u"ActiveDocument", Read<&SimApplication::ActiveDocument>},
     {u"Visible", Read<&SimApplication::Visible>, Write<&SimApplication::put_Visible>},
     {u"HWND", [](SimApplication& host) { return Variant(static_cast<std::int32_t>(host.HWND())); }},
+    {.name = u"Quit",
+     .call = [](SimApplication& host, const std::vector<Variant>&) -> Variant {
+         if (!host.quit)
+             throw HostError("The host cannot quit from here");
+         host.quit();
+         return {};
+     }},
 };
 
 }  // namespace

@@ -20,6 +20,8 @@ namespace navisaz::sim {
 // Reads a drawing file for insertion as a block (the DXF layer provides it). Raises HostError
 // when the file cannot be read.
 using DrawingFileReader = std::function<std::shared_ptr<Drawing>(const std::u16string& path)>;
+// Saves a drawing to a file (the DXF layer provides it). Raises HostError when it cannot.
+using DrawingFileWriter = std::function<void(const Drawing& drawing, const std::u16string& path)>;
 
 // An interactive command the host is in the middle of: until the user ends it, every call from
 // outside is refused.
@@ -56,6 +58,10 @@ class SimApplication : public AcadApplication {
 
     std::vector<std::u16string> supportFolders;  // the support file search path
     DrawingFileReader drawingFileReader;
+    // Document.SaveAs, by name; without a writer the host cannot save.
+    DrawingFileWriter drawingFileWriter;
+    // Application.Quit, by name: what ends the host's process, where it has one of its own.
+    std::function<void()> quit;
     std::int64_t windowHandle = 0;
 
     // Every text sent with SendCommand, verbatim, and every line the command line showed.

@@ -122,6 +122,14 @@ class SimDocument : public AcadDocument, SimObject {
         drawing.SetVariable(u"TEXTSTYLE", Variant(found->name));
     }
 
+    // Saves the drawing to a file (the host's writer does).
+    void SaveAs(const std::u16string& path) {
+        SimApplication& host = Host();
+        if (!host.drawingFileWriter)
+            throw HostError("This host cannot save drawings");
+        host.drawingFileWriter(Data(), path);
+    }
+
     Variant Invoke(std::u16string_view member, CallKind kind,
                    const std::vector<Variant>& args) override;
 };
@@ -143,6 +151,12 @@ constexpr Member<SimDocument> DocumentMembers[] = {
     {.name = u"GetVariable",
      .call = [](SimDocument& document, const Arguments& args) -> Variant {
          return document.GetVariable(args[0].ToString());
+     },
+     .arguments = 1},
+    {.name = u"SaveAs",
+     .call = [](SimDocument& document, const Arguments& args) -> Variant {
+         document.SaveAs(args[0].ToString());
+         return {};
      },
      .arguments = 1},
     {.name = u"SetVariable",

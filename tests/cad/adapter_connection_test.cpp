@@ -9,11 +9,11 @@
 namespace navisaz {
 namespace {
 
-using testing::HostFixture;
+using testing::AdapterFixture;
 
-class AdapterConnection : public HostFixture {};
+class AdapterConnection : public AdapterFixture {};
 
-TEST_F(AdapterConnection, FailureTable) {
+TEST_P(AdapterConnection, FailureTable) {
     struct Case {
         const char* name;
         std::function<void(testing::HostWorld&)> arrange;
@@ -36,8 +36,9 @@ TEST_F(AdapterConnection, FailureTable) {
     };
     for (const Case& c : cases) {
         testing::HostWorld t;
+        t.backend = GetParam();
         c.arrange(t);
-        std::unique_ptr<tacad> adapter = tacad::Create(t.platform, t.hosts);
+        std::unique_ptr<tacad> adapter = tacad::Create(t.platform, t.locator());
         EXPECT_FALSE(adapter->Connected) << c.name;
         EXPECT_EQ(t.platform.messages, c.messages) << c.name;
         EXPECT_EQ(static_cast<bool>(adapter->AcadApp), c.appSet) << c.name;
@@ -62,13 +63,13 @@ class BrokenLocator : public HostLocator {
     }
 };
 
-TEST_F(AdapterConnection, AnyOtherFailureLeavesCreateWithoutAnAdapter) {
+TEST_P(AdapterConnection, AnyOtherFailureLeavesCreateWithoutAnAdapter) {
     BrokenLocator locator;
     EXPECT_THROW(tacad::Create(platform, locator), std::runtime_error);
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(AdapterConnection, SuccessfulCreateSetsUpTheDrawing) {
+TEST_P(AdapterConnection, SuccessfulCreateSetsUpTheDrawing) {
     StartHost();
     drawing().textStyles.push_back({.name = u"farsi", .fontFile = u"arial.ttf"});  // damaged
     std::unique_ptr<tacad> adapter = Connected();
@@ -98,7 +99,7 @@ TEST_F(AdapterConnection, SuccessfulCreateSetsUpTheDrawing) {
     EXPECT_EQ(drawing().textStyles.size(), styles);
 }
 
-TEST_F(AdapterConnection, TheFirstProgIdOfTheListWins) {
+TEST_P(AdapterConnection, TheFirstProgIdOfTheListWins) {
     struct Case {
         std::vector<std::u16string> running;
         std::u16string expected;
@@ -114,12 +115,16 @@ TEST_F(AdapterConnection, TheFirstProgIdOfTheListWins) {
         std::map<std::u16string, std::shared_ptr<sim::SimApplication>> started;
         for (const std::u16string& progId : c.running) {
             started[progId] = std::make_shared<sim::SimApplication>();
+            started[progId]->windowHandle = static_cast<std::int64_t>(started.size());
             table.Register(progId, started[progId]);
         }
         RecordingPlatform quiet;
-        std::unique_ptr<tacad> adapter = tacad::Create(quiet, table);
+        const std::unique_ptr<HostLocator> hostsLocator =
+            testing::BackendLocator(GetParam(), table);
+        HostLocator& found = GetParam() == testing::HostBackend::InProcess ? table : *hostsLocator;
+        std::unique_ptr<tacad> adapter = tacad::Create(quiet, found);
         ASSERT_TRUE(adapter->Connected);
-        EXPECT_EQ(adapter->AcadApp.get(), started[c.expected]);
+        EXPECT_EQ(adapter->AcadApp->HWND(), started[c.expected]->windowHandle);
     }
 }
 
@@ -137,20 +142,20 @@ class CountingLocator : public HostLocator {
     HostLocator& inner_;
 };
 
-TEST_F(AdapterConnection, ConnectOnAConnectedAdapterDoesNothing) {
+TEST_P(AdapterConnection, ConnectOnAConnectedAdapterDoesNothing) {
     StartHost(u"Autocad.Application.30.1");
-    CountingLocator locator(hosts);
-    std::unique_ptr<tacad> adapter = tacad::Create(platform, locator);
+    CountingLocator counting(locator());
+    std::unique_ptr<tacad> adapter = tacad::Create(platform, counting);
     ASSERT_TRUE(adapter->Connected);
-    EXPECT_EQ(locator.calls, 2);                     // the typed and the untyped handle
+    EXPECT_EQ(counting.calls, 2);                    // the typed and the untyped handle
     host->pendingCommand = sim::HostCommand::Hatch;  // any call would now be refused
     EXPECT_NO_THROW(adapter->Connect());
-    EXPECT_EQ(locator.calls, 2);
+    EXPECT_EQ(counting.calls, 2);
 }
 
-TEST_F(AdapterConnection, CreateBareOnlyInitialises) {
+TEST_P(AdapterConnection, CreateBareOnlyInitialises) {
     StartHost();
-    std::unique_ptr<tacad> adapter = tacad::CreateBare(platform, hosts);
+    std::unique_ptr<tacad> adapter = tacad::CreateBare(platform, locator());
     EXPECT_FALSE(adapter->Connected);
     EXPECT_FALSE(adapter->AcadApp);
     EXPECT_TRUE(host->commandLog.empty());
@@ -161,7 +166,7 @@ TEST_F(AdapterConnection, CreateBareOnlyInitialises) {
     EXPECT_TRUE(host->commandLog.empty());
 }
 
-TEST_F(AdapterConnection, AnAdapterKeepsItsDrawingUntilRefreshed) {
+TEST_P(AdapterConnection, AnAdapterKeepsItsDrawingUntilRefreshed) {
     StartHost();
     std::unique_ptr<tacad> adapter = Connected();
     const std::shared_ptr<sim::Drawing> first = host->ActiveDrawing();
@@ -177,7 +182,7 @@ TEST_F(AdapterConnection, AnAdapterKeepsItsDrawingUntilRefreshed) {
     EXPECT_EQ(second->modelSpace.size(), 1u);
 }
 
-TEST_F(AdapterConnection, WindowOrderGoesThroughThePlatform) {
+TEST_P(AdapterConnection, WindowOrderGoesThroughThePlatform) {
     StartHost();
     std::unique_ptr<tacad> adapter = Connected();
     adapter->ShowAcadWindow();
@@ -185,6 +190,9 @@ TEST_F(AdapterConnection, WindowOrderGoesThroughThePlatform) {
     EXPECT_EQ(platform.events,
               (std::vector<std::u16string>{u"window to top: 4242", u"own window to top"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, AdapterConnection,
+                         ::testing::ValuesIn(testing::AllHostBackends()), testing::HostBackendName);
 
 }  // namespace
 }  // namespace navisaz

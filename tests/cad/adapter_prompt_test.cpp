@@ -8,9 +8,9 @@
 namespace navisaz {
 namespace {
 
-using testing::HostFixture;
+using testing::AdapterFixture;
 
-class AdapterPrompting : public HostFixture {
+class AdapterPrompting : public AdapterFixture {
   protected:
     void SetUp() override {
         StartHost();
@@ -20,7 +20,7 @@ class AdapterPrompting : public HostFixture {
     std::unique_ptr<tacad> adapter;
 };
 
-TEST_F(AdapterPrompting, GetPointWithAndWithoutBasePoint) {
+TEST_P(AdapterPrompting, GetPointWithAndWithoutBasePoint) {
     struct Case {
         bool promptFirst;
         std::optional<Point3> base;
@@ -47,7 +47,7 @@ TEST_F(AdapterPrompting, GetPointWithAndWithoutBasePoint) {
               (std::vector<std::u16string>{u"window to top: 4242", u"window to top: 4242"}));
 }
 
-TEST_F(AdapterPrompting, CancelledOrRefusedPickLeavesThePointAndFails) {
+TEST_P(AdapterPrompting, CancelledOrRefusedPickLeavesThePointAndFails) {
     PointRecord p{7, 8, 9};
     user->QueueEscape();
     EXPECT_THROW(adapter->GetPoint(p, "x", false), HostError);
@@ -60,7 +60,7 @@ TEST_F(AdapterPrompting, CancelledOrRefusedPickLeavesThePointAndFails) {
     EXPECT_EQ(p.z, 9);
 }
 
-TEST_F(AdapterPrompting, ASelectionSetIsCreatedOnceAndThenReused) {
+TEST_P(AdapterPrompting, ASelectionSetIsCreatedOnceAndThenReused) {
     const sim::EntityRef text = AddEntity(sim::EntityKind::Text);
     user->QueueSelection({text->handle});
     auto set = adapter->SelectEntities(1, "");
@@ -79,7 +79,7 @@ TEST_F(AdapterPrompting, ASelectionSetIsCreatedOnceAndThenReused) {
     EXPECT_EQ(platform.events.back(), u"own window to top");
 }
 
-TEST_F(AdapterPrompting, TheTypeFilterTakesOnlyThatType) {
+TEST_P(AdapterPrompting, TheTypeFilterTakesOnlyThatType) {
     const sim::EntityRef text = AddEntity(sim::EntityKind::Text);
     const sim::EntityRef mtext = AddEntity(sim::EntityKind::MText);
     const sim::EntityRef polyline = AddEntity(sim::EntityKind::LwPolyline, {{0, 0, 0}, {1, 1, 0}});
@@ -107,7 +107,7 @@ TEST_F(AdapterPrompting, TheTypeFilterTakesOnlyThatType) {
     }
 }
 
-TEST_F(AdapterPrompting, AFailedSelectionShowsErrorThreeAndGoesOn) {
+TEST_P(AdapterPrompting, AFailedSelectionShowsErrorThreeAndGoesOn) {
     user->QueueEscape();
     const auto set = adapter->SelectEntities(6, "TEXT");
     EXPECT_EQ(set->Count(), 0);
@@ -117,7 +117,7 @@ TEST_F(AdapterPrompting, AFailedSelectionShowsErrorThreeAndGoesOn) {
                                            u"own window to top"}));
 }
 
-TEST_F(AdapterPrompting, PickTextReadsTheFirstPickedText) {
+TEST_P(AdapterPrompting, PickTextReadsTheFirstPickedText) {
     const sim::EntityRef first = AddEntity(sim::EntityKind::Text, {{5, 6, 0}});
     first->text = u"اول";
     first->height = 2.5;
@@ -144,6 +144,9 @@ TEST(MakePoint, BuildsArraysOfThreeDoubles) {
     EXPECT_EQ(tacad::PointToVariant({0.5L, -1, 2}), Variant(Variant::Array{0.5, -1.0, 2.0}));
     EXPECT_EQ(tacad::Point2dToVariant({4, 5}), Variant(Variant::Array{4.0, 5.0, 0.0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, AdapterPrompting,
+                         ::testing::ValuesIn(testing::AllHostBackends()), testing::HostBackendName);
 
 }  // namespace
 }  // namespace navisaz

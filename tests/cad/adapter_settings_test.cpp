@@ -11,7 +11,7 @@
 namespace navisaz {
 namespace {
 
-using testing::HostFixture;
+using testing::AdapterFixture;
 
 TEST(LineweightFromMm, StepsAndSinglePrecisionThresholds) {
     struct Case {
@@ -46,7 +46,7 @@ TEST(LineweightFromMm, StepsAndSinglePrecisionThresholds) {
     }
 }
 
-class AdapterSettings : public HostFixture {
+class AdapterSettings : public AdapterFixture {
   protected:
     void SetUp() override {
         StartHost();
@@ -57,7 +57,7 @@ class AdapterSettings : public HostFixture {
     std::unique_ptr<tacad> adapter;
 };
 
-TEST_F(AdapterSettings, LinetypeMacros) {
+TEST_P(AdapterSettings, LinetypeMacros) {
     struct Case {
         float scale;
         char16_t separator;
@@ -88,7 +88,7 @@ TEST_F(AdapterSettings, LinetypeMacros) {
     }
 }
 
-TEST_F(AdapterSettings, HatchDefaultMacros) {
+TEST_P(AdapterSettings, HatchDefaultMacros) {
     struct Case {
         float angle, scale;
         char16_t separator;
@@ -120,7 +120,7 @@ TEST_F(AdapterSettings, HatchDefaultMacros) {
     EXPECT_EQ(drawing().Variable(u"HPSCALE").ToDouble(), 2.0);
 }
 
-TEST_F(AdapterSettings, CreateLayerMakesItCurrentAndOverwritesItsLook) {
+TEST_P(AdapterSettings, CreateLayerMakesItCurrentAndOverwritesItsLook) {
     drawing().layers.push_back({.name = u"ROADS", .color = 3, .lineweight = 9});
     drawing().SetVariable(u"CECOLOR", Variant(u"5"));
     for (const char* name : {"ROADS", "NEW"}) {
@@ -135,6 +135,9 @@ TEST_F(AdapterSettings, CreateLayerMakesItCurrentAndOverwritesItsLook) {
     }
     EXPECT_THROW(adapter->CreateLayer("BAD", 300, 0.35f), HostError);  // colour rejected
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, AdapterSettings, ::testing::ValuesIn(testing::AllHostBackends()),
+                         testing::HostBackendName);
 
 }  // namespace
 }  // namespace navisaz

@@ -10,9 +10,9 @@
 namespace navisaz {
 namespace {
 
-using testing::HostFixture;
+using testing::AdapterFixture;
 
-class AdapterTexts : public HostFixture {
+class AdapterTexts : public AdapterFixture {
   protected:
     void SetUp() override {
         StartHost();
@@ -29,14 +29,14 @@ class AdapterTexts : public HostFixture {
     std::unique_ptr<tacad> adapter;
 };
 
-TEST_F(AdapterTexts, NothingForBlankTextOrZeroHeight) {
+TEST_P(AdapterTexts, NothingForBlankTextOrZeroHeight) {
     for (const mText& t : {Record(u""), Record(u"  \t\r\n "), Record(u"text", 0)}) {
         EXPECT_EQ(adapter->AddText(t), nullptr);
     }
     EXPECT_TRUE(drawing().modelSpace.empty());
 }
 
-TEST_F(AdapterTexts, TextGoesToTheActiveSpaceAtItsPoint) {
+TEST_P(AdapterTexts, TextGoesToTheActiveSpaceAtItsPoint) {
     struct Case {
         bool modelSpace;
     };
@@ -52,7 +52,7 @@ TEST_F(AdapterTexts, TextGoesToTheActiveSpaceAtItsPoint) {
     }
 }
 
-TEST_F(AdapterTexts, TopAlignmentsDropByAFifthOfTheHeight) {
+TEST_P(AdapterTexts, TopAlignmentsDropByAFifthOfTheHeight) {
     struct Case {
         std::uint8_t alignment;
         double rotation;
@@ -74,7 +74,7 @@ TEST_F(AdapterTexts, TopAlignmentsDropByAFifthOfTheHeight) {
     }
 }
 
-TEST_F(AdapterTexts, StyleIsSetWhenItExistsAndSilentlyKeptOtherwise) {
+TEST_P(AdapterTexts, StyleIsSetWhenItExistsAndSilentlyKeptOtherwise) {
     mText t = Record(u"a");
     t.StyleName = "farsi";
     adapter->AddText(t);
@@ -85,7 +85,7 @@ TEST_F(AdapterTexts, StyleIsSetWhenItExistsAndSilentlyKeptOtherwise) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(AdapterTexts, NaskhRecordsAreEncodedAndDrawnBackwards) {
+TEST_P(AdapterTexts, NaskhRecordsAreEncodedAndDrawnBackwards) {
     mText t = Record(u"سلام");
     t.EncodeNaskh = true;
     adapter->AddText(t);
@@ -94,7 +94,7 @@ TEST_F(AdapterTexts, NaskhRecordsAreEncodedAndDrawnBackwards) {
     EXPECT_TRUE(e.backward);
 }
 
-TEST_F(AdapterTexts, CoordinateLabelOfTheWorkedExample) {
+TEST_P(AdapterTexts, CoordinateLabelOfTheWorkedExample) {
     struct Case {
         char16_t separator;
         const char16_t* label;
@@ -127,7 +127,7 @@ TEST_F(AdapterTexts, CoordinateLabelOfTheWorkedExample) {
     }
 }
 
-TEST_F(AdapterTexts, AWideCoordinateWidensTheLabel) {
+TEST_P(AdapterTexts, AWideCoordinateWidensTheLabel) {
     AddEntity(sim::EntityKind::Point, {{123456789.125, 2, 0}});
     const EntityPtr point =
         host->DocumentObject(host->ActiveDrawing())->ModelSpace()->Item(Variant(0));
@@ -136,6 +136,9 @@ TEST_F(AdapterTexts, AWideCoordinateWidensTheLabel) {
     EXPECT_EQ(text.text, u"X=123456789.125       Y=   2.000");
     EXPECT_EQ(text.width, (32.0 - 7) / 2 * 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, AdapterTexts, ::testing::ValuesIn(testing::AllHostBackends()),
+                         testing::HostBackendName);
 
 }  // namespace
 }  // namespace navisaz

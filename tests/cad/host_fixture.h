@@ -7,13 +7,47 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "adapter/cadole.h"
+#include "cad/remote/loopback.h"
 #include "cad/running_hosts.h"
 #include "cad/sim/sim_application.h"
 #include "support/recording_platform.h"
 
+#ifdef _WIN32
+#include "cad/com/com_server.h"
+#endif
+
 namespace navisaz::testing {
+
+// How the adapter reaches the host: directly, or through the client objects and the serving
+// side of a process boundary (in one process, as the loopback joins them; on Windows also over
+// COM to a server in another apartment).
+enum class HostBackend { InProcess, Loopback, Com };
+
+inline std::vector<HostBackend> AllHostBackends() {
+#ifdef _WIN32
+    return {HostBackend::InProcess, HostBackend::Loopback, HostBackend::Com};
+#else
+    return {HostBackend::InProcess, HostBackend::Loopback};
+#endif
+}
+
+inline std::string HostBackendName(const ::testing::TestParamInfo<HostBackend>& info) {
+    constexpr const char* Names[] = {"InProcess", "Loopback", "Com"};
+    return Names[static_cast<int>(info.param)];
+}
+
+// The locator of a backend over the table of running hosts.
+inline std::unique_ptr<HostLocator> BackendLocator(HostBackend backend, HostLocator& hosts) {
+#ifdef _WIN32
+    if (backend == HostBackend::Com)
+        return com::MakeApartmentLocator(hosts);
+#endif
+    (void)backend;
+    return std::make_unique<remote::LoopbackLocator>(hosts, std::make_shared<remote::Dispatcher>());
+}
 
 // The host, its table and the platform, usable alone (a table of cases makes one per case).
 struct HostWorld {
@@ -24,8 +58,17 @@ struct HostWorld {
     }
     sim::Drawing& drawing() { return *host->ActiveDrawing(); }
 
+    // The locator the adapter uses: the table itself, or the backend's over it.
+    HostLocator& locator() {
+        if (backend == HostBackend::InProcess)
+            return hosts;
+        if (!backendLocator)
+            backendLocator = BackendLocator(backend, hosts);
+        return *backendLocator;
+    }
+
     std::unique_ptr<tacad> Connected() {
-        std::unique_ptr<tacad> adapter = tacad::Create(platform, hosts);
+        std::unique_ptr<tacad> adapter = tacad::Create(platform, locator());
         EXPECT_TRUE(adapter->Connected);
         return adapter;
     }
@@ -44,8 +87,16 @@ struct HostWorld {
     RecordingPlatform platform;
     std::shared_ptr<sim::ScriptedOperator> user = std::make_shared<sim::ScriptedOperator>();
     std::shared_ptr<sim::SimApplication> host;
+    HostBackend backend = HostBackend::InProcess;
+    std::unique_ptr<HostLocator> backendLocator;
 };
 
 class HostFixture : public ::testing::Test, public HostWorld {};
+
+// The adapter's cases, run once for each backend.
+class AdapterFixture : public ::testing::TestWithParam<HostBackend>, public HostWorld {
+  protected:
+    AdapterFixture() { backend = GetParam(); }
+};
 
 }  // namespace navisaz::testing

@@ -1,0 +1,91 @@
+#include "cad/remote/loopback.h"
+
+#include "cad/remote/channel.h"
+#include "cad/remote/name_ids.h"
+
+namespace navisaz::remote {
+
+namespace {
+
+class LoopbackChannel : public Channel {
+  public:
+    LoopbackChannel(std::shared_ptr<Dispatcher> dispatcher, ServedObject target)
+        : dispatcher_(std::move(dispatcher)), target_(std::move(target)) {}
+
+    Variant Call(ObjectType type, const MemberRow& row, std::vector<Variant>& args) override {
+        const std::int32_t id = DispIdOf(type, row, [this](std::u16string_view name) {
+            return dispatcher_->IdOfName(target_, name);
+        });
+        const InvokeFlags flags{.method = row.kind == CallKind::Method,
+                                .get = row.kind == CallKind::PropertyGet,
+                                .put = row.kind == CallKind::PropertyPut};
+        return Cross(id, flags, args);
+    }
+
+    Variant CallByName(std::u16string_view name, CallKind kind,
+                       std::vector<Variant>& args) override {
+        const std::int32_t id = dispatcher_->IdOfName(target_, name);
+        // As late-bound callers do: a method call may also reach a property's value.
+        const InvokeFlags flags{.method = kind == CallKind::Method,
+                                .get = kind != CallKind::PropertyPut,
+                                .put = kind == CallKind::PropertyPut};
+        return Cross(id, flags, args);
+    }
+
+    const ServedObject& target() const { return target_; }
+
+  private:
+    // The values as the serving side sees them: client objects become the objects they refer
+    // to, and the other way back.
+    Variant ToServer(const Variant& value) const {
+        if (value.IsArray()) {
+            Variant::Array items;
+            for (const Variant& item : value.ToArray())
+                items.push_back(ToServer(item));
+            return Variant(std::move(items));
+        }
+        if (value.IsObject() && value.ToObject() != nullptr) {
+            const auto channel =
+                std::dynamic_pointer_cast<LoopbackChannel>(ChannelOf(*value.ToObject()));
+            return channel != nullptr ? Variant(channel->target().object)
+                                      : Variant(Variant::Null{});
+        }
+        return value;
+    }
+    Variant ToClient(const Variant& value) const {
+        if (value.IsArray()) {
+            Variant::Array items;
+            for (const Variant& item : value.ToArray())
+                items.push_back(ToClient(item));
+            return Variant(std::move(items));
+        }
+        if (value.IsObject() && value.ToObject() != nullptr) {
+            return Variant(std::make_shared<RemoteReference>(
+                std::make_shared<LoopbackChannel>(dispatcher_, Serve(value.ToObject()))));
+        }
+        return value;
+    }
+
+    Variant Cross(std::int32_t id, InvokeFlags flags, std::vector<Variant>& args) {
+        std::vector<Variant> sent;
+        for (const Variant& arg : args)
+            sent.push_back(ToServer(arg));
+        const Variant result = dispatcher_->Invoke(target_, id, flags, sent);
+        for (std::size_t i = 0; i < args.size() && i < sent.size(); ++i)
+            args[i] = ToClient(sent[i]);
+        return ToClient(result);
+    }
+
+    std::shared_ptr<Dispatcher> dispatcher_;
+    ServedObject target_;
+};
+
+}  // namespace
+
+std::shared_ptr<AcadApplication> LoopbackLocator::GetActiveObject(const std::u16string& progId) {
+    std::shared_ptr<AcadApplication> host = hosts_.GetActiveObject(progId);
+    return MakeClientApplication(std::make_shared<LoopbackChannel>(
+        dispatcher_, Serve(std::static_pointer_cast<Dispatch>(host))));
+}
+
+}  // namespace navisaz::remote

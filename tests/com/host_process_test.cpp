@@ -1,0 +1,231 @@
+// The adapter against our automation server in other processes, over COM: what the real host's
+// users meet (a host found by ProgID, a busy host, Persian text, a host that dies).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "adapter/cadole.h"
+#include "cad/dxf/dxf_file.h"
+#include "cad/names.h"
+#include "scratch_folder.h"
+#include "support/recording_platform.h"
+#include "tools/run_tool.h"
+
+// Last: they bring windows.h, whose macros rename some names the headers above use.
+#include <windows.h>
+#include "cad/com/com_client.h"
+#include "cad/com/com_server.h"
+
+namespace navisaz {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ProgramFolder() {
+    wchar_t name[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, name, MAX_PATH);
+    return fs::path(name).parent_path();
+}
+
+// One navisaz-host process, quit (or killed) when this goes.
+class HostProcess {
+  public:
+    HostProcess(const std::u16string& progId, const std::u16string& options = u"")
+        : progId_(progId) {
+        std::wstring command = L"\"" + (ProgramFolder() / "navisaz-host.exe").wstring() +
+                               L"\" --progid " + std::wstring(progId.begin(), progId.end()) + L" " +
+                               std::wstring(options.begin(), options.end());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &process_)) {
+            ADD_FAILURE() << "navisaz-host.exe did not start";
+            return;
+        }
+        CloseHandle(process_.hThread);
+        // Up when it answers in the running-object table.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < until) {
+            try {
+                application = com::ComLocator().GetActiveObject(progId_);
+                return;
+            } catch (const HostLookupError&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        ADD_FAILURE() << "navisaz-host.exe never entered the running-object table";
+    }
+    ~HostProcess() {
+        if (process_.hProcess == nullptr)
+            return;
+        if (application) {
+            try {
+                application->Invoke(u"Quit", CallKind::Method, {});
+            } catch (const HostError&) {
+            }
+            application.reset();
+        }
+        if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0)
+            TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hProcess);
+    }
+    void Kill() {
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, 20000);
+    }
+
+    std::shared_ptr<AcadApplication> application;
+
+  private:
+    std::u16string progId_;
+    PROCESS_INFORMATION process_{};
+};
+
+TEST(HostProcess, TheFirstRunningProgIdOfTheListAnswersAcrossProcesses) {
+    com::RegisterProgId(u"Autocad.Application.29");  // installed, not running
+    HostProcess older(u"Autocad.Application.18", u"--window-handle 18");
+    HostProcess newer(u"Autocad.Application.24", u"--window-handle 24");
+    RecordingPlatform platform;
+    com::ComLocator locator;
+    std::unique_ptr<tacad> adapter = tacad::Create(platform, locator);
+    ASSERT_TRUE(adapter->Connected);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(adapter->AcadApp->HWND(), 24);
+    // The drawing set-up crossed too: the style command reached the host's command line.
+    EXPECT_EQ(adapter->AcadDoc->GetVariable(u"TEXTSTYLE").ToString(), u"Romanc");
+}
+
+TEST(HostProcess, PersianTextCrossesBothWaysUnharmed) {
+    HostProcess host(u"Autocad.Application.23", u"--window-handle 23");
+    RecordingPlatform platform;
+    com::ComLocator locator;
+    std::unique_ptr<tacad> adapter = tacad::Create(platform, locator);
+    ASSERT_TRUE(adapter->Connected);
+    const std::u16string persian = u"مقطع فونداسيون \u200c۱۲۳ يکم";
+    EntityPtr text = adapter->AcadModel->AddText(persian, PointVariant({1, 2, 0}), 2.5);
+    EXPECT_EQ(adapter->AcadModel->Item(Variant(std::int32_t{0}))->TextString(), persian);
+    text->put_TextString(persian + u"!");
+    EXPECT_EQ(text->TextString(), persian + u"!");
+    EXPECT_EQ(PointFromVariant(text->InsertionPoint()), (Point3{1, 2, 0}));
+    Variant low, high;
+    text->GetBoundingBox(low, high);
+    EXPECT_EQ(PointFromVariant(low).y, 2);
+    // A host error arrives with the host's words.
+    EXPECT_THROW(adapter->AcadModel->Item(Variant(std::int32_t{5})), HostError);
+}
+
+TEST(HostProcess, AHostInItsOwnCommandRefusesTheBusyTest) {
+    HostProcess busy(u"Autocad.Application.22", u"--busy");
+    RecordingPlatform platform;
+    com::ComLocator locator;
+    std::unique_ptr<tacad> adapter = tacad::Create(platform, locator);
+    EXPECT_FALSE(adapter->Connected);
+    EXPECT_EQ(platform.messages,
+              (std::vector<std::u16string>{HostBusyMessage, LeaveCommandMessage}));
+    try {
+        adapter->AcadPrefs->Output();
+        FAIL() << "a busy host took the call";
+    } catch (const HostCallRefused& refused) {
+        EXPECT_EQ(refused.code(), HostCallRefused::CallRejected);
+    }
+}
+
+TEST(HostProcess, AHostThatDiesMidSessionIsAClearErrorNotAHang) {
+    HostProcess host(u"Navisaz.Test.Killed");
+    ASSERT_TRUE(host.application);
+    const auto document = host.application->ActiveDocument();
+    host.Kill();
+    try {
+        document->SendCommand(u"regen ");
+        FAIL() << "a call reached a host that is gone";
+    } catch (const HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("no longer running"), std::string::npos)
+            << error.what();
+    }
+    host.application.reset();
+}
+
+TEST(HostProcess, TheServerCountsTheCallsItServed) {
+    const testing::ScratchFolder scratch;
+    const fs::path counts = scratch / "counts.json";
+    {
+        HostProcess host(u"Navisaz.Test.Counting", u"--counts \"" + counts.u16string() + u"\"");
+        ASSERT_TRUE(host.application);
+        host.application->ActiveDocument()->SendCommand(u"regen ");
+    }
+    std::ifstream file(counts);
+    ASSERT_TRUE(file) << "no counts were written";
+    const nlohmann::json report = nlohmann::json::parse(file);
+    EXPECT_EQ(report["calls"]["document.SendCommand"], 1);
+    EXPECT_GE(report["total"].get<int>(), 3);  // ActiveDocument, SendCommand, Quit
+}
+
+// The headless runner's scenario run once on the embedded host and once against the server in
+// another process: the saved drawings are the same bytes.
+TEST(HostProcess, AScenarioAcrossTheBoundarySavesWhatTheEmbeddedHostSaves) {
+    const fs::path sample = fs::path(NAVISAZ_SOURCE_DIR) / "data" / "samples" / "survey_map.dxf";
+    std::vector<std::string> points;
+    const std::shared_ptr<sim::Drawing> drawing = dxf::OpenDxf(sample);
+    for (const auto& e : drawing->modelSpace) {
+        if (e->kind == sim::EntityKind::Point)
+            points.push_back(Narrow(e->handle));
+    }
+    ASSERT_GE(points.size(), 2u);
+    const testing::ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
+    const auto scenario = [&](const std::string& saveAs) {
+        nlohmann::json steps = nlohmann::json::array();
+        steps.push_back({{"set", "Memo1"}, {"text", "سلام\nدنيا"}});
+        steps.push_back({{"set", "ETextHt"}, {"text", "2"}});
+        steps.push_back({{"answer", {{"point", {538250, 3951450}}}}});
+        steps.push_back({{"click", "Button3"}});
+        steps.push_back({{"set", "EDec"}, {"text", "2"}});
+        steps.push_back({{"answer", {{"select", {points[0], points[1]}}}}});
+        steps.push_back({{"click", "Button16"}});
+        const nlohmann::json json = {
+            {"drawing", sample.string()}, {"steps", steps}, {"save", (folder / saveAs).string()}};
+        const fs::path file = folder / (saveAs + ".json");
+        std::ofstream(file) << json.dump();
+        return file;
+    };
+    const auto run = [](const std::vector<std::string>& arguments) {
+        std::vector<const char*> argv{"navisaz-run"};
+        for (const std::string& argument : arguments)
+            argv.push_back(argument.c_str());
+        std::ostringstream out, err;
+        const int status = RunScenarioTool(static_cast<int>(argv.size()), argv.data(), out, err);
+        EXPECT_EQ(status, 0) << err.str();
+        return nlohmann::json::parse(out.str());
+    };
+    const fs::path embedded = scenario("embedded.dxf");
+    const nlohmann::json here = run({embedded.string()});
+    const fs::path remote = scenario("remote.dxf");
+    nlohmann::json there;
+    {
+        HostProcess host(
+            u"Autocad.Application.24",
+            u"--drawing \"" + sample.u16string() + u"\" --answers \"" + remote.u16string() + u"\"");
+        ASSERT_TRUE(host.application);
+        there = run({"--host", "com", remote.string()});
+    }
+    EXPECT_EQ(there["messages"], here["messages"]);
+    EXPECT_EQ(there["errors"], here["errors"]);
+    const auto bytes = [](const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string saved = bytes(folder / "embedded.dxf");
+    EXPECT_GT(saved.size(), 1000u);
+    EXPECT_TRUE(saved == bytes(folder / "remote.dxf")) << "the drawings differ";
+}
+
+}  // namespace
+}  // namespace navisaz
