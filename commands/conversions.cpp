@@ -29,6 +29,18 @@ String WithoutCode(const String& text, std::size_t at) {
     return StripMTextCodes(text.substr(end + 1)) + text.substr(0, at);
 }
 
+// What the conversions report after the number of texts they changed.
+constexpr const char16_t* ConvertedToWindowsFont = u"متن به فونت ويندوز تبديل شد";
+constexpr const char16_t* ConvertedToNaskh = u"متن به نسخ تبديل شد";
+constexpr const char16_t* MultiLineConvertedToNaskh = u"متن چندخطي به نسخ تبديل شد";
+constexpr const char16_t* Repaired = u"متن تصحيح شد";
+
+// The number of texts a command changed, on the host's command line: a selection that took the
+// wrong texts is noticed at once (and undone in one step there).
+void ReportCount(tacad& adapter, std::int32_t count, const char16_t* what) {
+    adapter.AcadUtil->Prompt(u"\n" + Widen(std::to_string(count)) + u" " + what);
+}
+
 // Multi-line text: each paragraph as a single-line text from the insertion point downwards, then
 // the multi-line text goes. encode turns a raw paragraph into the new text's contents.
 void SplitMText(tacad& adapter, const EntityPtr& mtext, const std::u16string& contents,
@@ -50,10 +62,12 @@ void ConvertToWindowsFont(const CommandContext& context, GlyphDecoder decode) {
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
     PrepareWindowsFontStyle(*adapter->AcadDoc->TextStyles(),
                             context.controls.Text(Control::WindowsFont));
+    std::int32_t converted = 0;
     for (std::int32_t i = 0, count = set->Count(); i < count; ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         const std::u16string kind = entity->ObjectName();
         if (kind == u"AcDbText") {
+            ++converted;
             entity->put_TextString(DecodedGlyphText(decode, entity->TextString()));
             entity->put_StyleName(WindowsFontStyle);
             entity->put_Backward(false);
@@ -61,6 +75,7 @@ void ConvertToWindowsFont(const CommandContext& context, GlyphDecoder decode) {
             const std::u16string contents = entity->TextString();
             if (contents.empty())
                 continue;
+            ++converted;
             SplitMText(
                 *adapter, entity, contents,
                 [decode](const std::u16string& paragraph) {
@@ -69,6 +84,7 @@ void ConvertToWindowsFont(const CommandContext& context, GlyphDecoder decode) {
                 WindowsFontStyle, false);
         }
     }
+    ReportCount(*adapter, converted, ConvertedToWindowsFont);
 }
 
 }  // namespace
@@ -199,10 +215,12 @@ void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
     const bool multiLine = kind == TextKind::MultiLine;
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
     PrepareNaskhStyle(*adapter->AcadDoc->TextStyles());
+    std::int32_t converted = 0;
     for (std::int32_t i = 0, count = set->Count(); i < count; ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         const std::u16string kind = entity->ObjectName();
         if (!multiLine && kind == u"AcDbText") {
+            ++converted;
             Variant low, high;
             entity->GetBoundingBox(low, high);
             entity->put_TextString(NaskhDrawingText(context.platform, entity->TextString()));
@@ -215,6 +233,7 @@ void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
             const std::u16string contents = entity->TextString();
             if (contents.empty())
                 continue;
+            ++converted;
             SplitMText(
                 *adapter, entity, contents,
                 [&context](const std::u16string& paragraph) {
@@ -223,6 +242,7 @@ void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
                 NaskhStyle, true);
         }
     }
+    ReportCount(*adapter, converted, multiLine ? MultiLineConvertedToNaskh : ConvertedToNaskh);
 }
 
 void RepairEscapedTexts(const CommandContext& context) {
@@ -230,12 +250,15 @@ void RepairEscapedTexts(const CommandContext& context) {
     if (!adapter->Connected)
         return;
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
+    std::int32_t repaired = 0;
     for (std::int32_t i = 0, count = set->Count(); i < count; ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         if (entity->ObjectName() != u"AcDbText")
             continue;
+        ++repaired;
         entity->put_TextString(RepairUnicodeEscapes(entity->TextString()));
     }
+    ReportCount(*adapter, repaired, Repaired);
 }
 
 void ReplacePickedTexts(const CommandContext& context) {

@@ -6,7 +6,7 @@ NAVISAZ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian packages the program needs to be built and to run.
 NAVISAZ_PROGRAM_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev libqt6sql6-sqlite libxcb1-dev fonts-farsiweb
+  qt6-base-dev libqt6sql6-sqlite libxcb1-dev fonts-farsiweb qt6-translations-l10n
   libcli11-dev nlohmann-json3-dev mdbtools-dev
 )
 

@@ -13,6 +13,7 @@
 #include "cad/running_hosts.h"
 #include "cad/sim/sim_application.h"
 #include "shell/program_windows.h"
+#include "shell/qt_translations.h"
 
 #ifdef _WIN32
 // Last: it brings windows.h, whose macros rename some names the headers above use.
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName("Navisaz");
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QApplication::setFont(ProgramFont());
+    const std::unique_ptr<QTranslator> persian = navisaz::PersianQtTranslator();
+    if (persian)
+        QApplication::installTranslator(persian.get());
 
     QCommandLineParser options;
     options.setApplicationDescription("Persian text for CAD drawings.");

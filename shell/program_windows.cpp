@@ -1,14 +1,21 @@
 #include "shell/program_windows.h"
 
+#include <QFile>
 #include <QTimer>
 
 #include "commands/qt/UFFarsi.h"
+#include "commands/support_files.h"
+#include "shell/help_tips.h"
 
 namespace navisaz {
 
 ProgramWindows::ProgramWindows(std::shared_ptr<sim::SimApplication> host, HostLocator& hosts)
     : form_(std::make_unique<TForm1>(platform_, hosts)) {
     platform_.SetMainWindow(form_.get());
+    // The buttons explain themselves with the help page's words.
+    QFile help(SupportFile(platform_, u"HELP\\index.htm"));
+    if (help.open(QIODevice::ReadOnly))
+        SetHelpTooltips(*form_, QString::fromUtf8(help.readAll()));
     if (!host)
         return;
     // The substitute host's face: the user picks and answers there.

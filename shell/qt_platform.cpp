@@ -7,8 +7,10 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
@@ -98,6 +100,42 @@ void QtPlatform::BringOwnWindowToTop() {
     }
 }
 
+namespace {
+
+// The dock a tool window sits in, or nullptr.
+QDockWidget* DockOf(const QWidget* tool) {
+    return qobject_cast<QDockWidget*>(tool->parentWidget());
+}
+
+// A tool window going into a host window that has docks: at its side, beside the drawing and
+// below the tool windows docked there already, never over them. The user can move, float and
+// close the dock; the host window puts it back where it was last time.
+void DockInto(QMainWindow& host, QWidget* tool) {
+    const QString name = "dock_" + tool->objectName();
+    auto* dock = host.findChild<QDockWidget*>(name);
+    if (dock == nullptr) {
+        dock = new QDockWidget(tool->windowTitle(), &host);
+        dock->setObjectName(name);
+        if (!host.restoreDockWidget(dock))
+            host.addDockWidget(Qt::RightDockWidgetArea, dock, Qt::Vertical);
+    }
+    if (dock->widget() != tool) {
+        tool->setParent(nullptr);
+        dock->setWidget(tool);
+    }
+    tool->show();
+    dock->show();
+    dock->raise();
+}
+
+// A tool window leaving its dock: the empty dock goes out of sight with it.
+void HideDockOf(QWidget* tool) {
+    if (QDockWidget* dock = DockOf(tool))
+        dock->hide();
+}
+
+}  // namespace
+
 void QtPlatform::SetWindowParent(const std::u16string& window, std::int64_t parentHandle, int left,
                                  int top) {
     const auto handle = static_cast<WId>(parentHandle);
@@ -116,10 +154,12 @@ void QtPlatform::SetWindowParent(const std::u16string& window, std::int64_t pare
             continue;
         if (parent == nullptr && nativeParent == nullptr) {
             // Under the program's own (invisible) window: out of sight until it comes back.
+            HideDockOf(candidate);
             candidate->hide();
             continue;
         }
         if (parent == nullptr) {
+            HideDockOf(candidate);
             // A native window that is no widget of ours: the widget's own native window becomes
             // its child, where the windowing system allows that.
             candidate->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -133,6 +173,11 @@ void QtPlatform::SetWindowParent(const std::u16string& window, std::int64_t pare
         // window is where the tool window lives: placing it there shows a closed host window.
         if (!parent->window()->isVisible())
             parent->window()->show();
+        if (auto* host = qobject_cast<QMainWindow*>(parent)) {
+            DockInto(*host, candidate);
+            continue;
+        }
+        HideDockOf(candidate);
         candidate->setParent(parent, Qt::Widget);
         const QSize room = parent->size() - candidate->size();
         candidate->move(std::clamp(left, 0, std::max(0, room.width())),

@@ -264,15 +264,40 @@ struct SetVariableCommand : Command {
     }
 };
 
+// Undoes steps of the drawing's history, saying what each one undid.
+void UndoSteps(SimApplication& host, Drawing& drawing, long count) {
+    for (long i = 0; i < count; ++i) {
+        const std::optional<std::u16string> undone = drawing.undo.Undo(drawing);
+        if (!undone) {
+            host.WriteLine(u"Everything has been undone");
+            return;
+        }
+        host.WriteLine(u"Undone: " + *undone);
+    }
+}
+
+// undo: how many steps (Enter: one).
+struct UndoCommand : Command {
+    bool Answer(SimApplication& host, Drawing& drawing, const std::u16string& token) override {
+        const std::optional<double> count = token.empty() ? 1.0 : ParseReal(token);
+        if (!count || *count < 1 || *count != std::floor(*count) || *count > 1e6) {
+            host.WriteLine(u"Requires a positive integer.");
+            return false;
+        }
+        UndoSteps(host, drawing, static_cast<long>(*count));
+        return true;
+    }
+};
+
 // The host's own commands by every name they answer to, and how each starts: with a command
 // that takes answers, or at once (nullptr: nothing waits for answers).
 struct BuiltInCommand {
     std::array<std::u16string_view, 4> names;
-    std::unique_ptr<Command> (*start)(SimApplication& host);
+    std::unique_ptr<Command> (*start)(SimApplication& host, Drawing& drawing);
 };
 
 template <typename Started>
-std::unique_ptr<Command> Taking(SimApplication&) {
+std::unique_ptr<Command> Taking(SimApplication&, Drawing&) {
     return std::make_unique<Started>();
 }
 
@@ -280,23 +305,39 @@ const BuiltInCommand BuiltInCommands[] = {
     {{u"-STYLE"}, Taking<StyleCommand>},
     {{u"-LT", u"-LINETYPE"}, Taking<LinetypeCommand>},
     {{u"R", u"REDRAW"},
-     [](SimApplication&) -> std::unique_ptr<Command> {
+     [](SimApplication&, Drawing&) -> std::unique_ptr<Command> {
          return nullptr;  // the picture is always current here
      }},
     {{u"RE", u"REGEN"},
-     [](SimApplication& host) -> std::unique_ptr<Command> {
+     [](SimApplication& host, Drawing&) -> std::unique_ptr<Command> {
          host.WriteLine(u"Regenerating model.");
          return nullptr;
      }},
     // The user draws these; the host stays busy until they are done.
     {{u"PL", u"PLINE"},
-     [](SimApplication& host) -> std::unique_ptr<Command> {
+     [](SimApplication& host, Drawing&) -> std::unique_ptr<Command> {
          host.pendingCommand = HostCommand::Polyline;
          return nullptr;
      }},
     {{u"H", u"HATCH", u"BH", u"BHATCH"},
-     [](SimApplication& host) -> std::unique_ptr<Command> {
+     [](SimApplication& host, Drawing&) -> std::unique_ptr<Command> {
          host.pendingCommand = HostCommand::Hatch;
+         return nullptr;
+     }},
+    {{u"U"},
+     [](SimApplication& host, Drawing& drawing) -> std::unique_ptr<Command> {
+         UndoSteps(host, drawing, 1);
+         return nullptr;
+     }},
+    {{u"UNDO"},
+     [](SimApplication& host, Drawing&) -> std::unique_ptr<Command> {
+         host.WriteLine(u"Enter the number of operations to undo <1>: ");
+         return std::make_unique<UndoCommand>();
+     }},
+    {{u"REDO"},
+     [](SimApplication& host, Drawing& drawing) -> std::unique_ptr<Command> {
+         const std::optional<std::u16string> redone = drawing.undo.Redo(drawing);
+         host.WriteLine(redone ? u"Redone: " + *redone : u"Nothing to redo");
          return nullptr;
      }},
 };
@@ -373,7 +414,7 @@ void CommandLine::StartCommand(Drawing& drawing, const std::u16string& typed) {
     const std::u16string name = CommandName(typed);
     host_.WriteLine(u"Command: " + typed);
     if (const BuiltInCommand* command = FindBuiltIn(name)) {
-        command_ = command->start(host_);
+        command_ = command->start(host_, drawing);
     } else if (const SettableVariable* variable = FindSettable(name)) {
         command_ = std::make_unique<SetVariableCommand>(*variable);
     } else if (host_.lispCommands.contains(name)) {
@@ -381,7 +422,6 @@ void CommandLine::StartCommand(Drawing& drawing, const std::u16string& typed) {
     } else {
         host_.WriteLine(u"Unknown command \"" + FoldCase(typed) + u"\".  Press F1 for help.");
     }
-    (void)drawing;
 }
 
 void CommandLine::EvaluateLisp(Drawing& drawing, std::u16string_view expression) {

@@ -19,6 +19,7 @@ class Drawing;
 //   a system variable's name, value    sets it (celtscale, hpname, hpang, hpscale, ...)
 //   r / redraw, re / regen             nothing to do here
 //   pl / pline, h / hatch              hand over to the user (the host is busy until done)
+//   u, undo N, redo                    undo one or N steps of the drawing's history, redo one
 //   (load "file.lsp")                  reads the file from the support path and defines the
 //                                      commands it declares with (defun c:NAME ...)
 //   (command "a" "b" ...)              the strings as answers

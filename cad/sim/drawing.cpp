@@ -84,6 +84,7 @@ Drawing::Drawing() {
     SetVariable(u"HPANG", Variant(0.0));
     SetVariable(u"HPSCALE", Variant(1.0));
     SetVariable(u"LTSCALE", Variant(1.0));
+    undo.Reset(*this);
 }
 
 std::u16string Drawing::NewHandle() {
@@ -142,9 +143,17 @@ EntityRef Drawing::FindEntity(const std::u16string& handle) const {
 
 void Drawing::Erase(EntityData* entity) {
     entity->erased = true;
-    const auto sameEntity = [entity](const EntityRef& e) { return e.get() == entity; };
-    std::erase_if(modelSpace, sameEntity);
-    std::erase_if(paperSpace, sameEntity);
+    for (const bool model : {true, false}) {
+        std::vector<EntityRef>& space = model ? modelSpace : paperSpace;
+        for (auto found = space.begin(); found != space.end();) {
+            if (found->get() != entity) {
+                ++found;
+                continue;
+            }
+            undo.Erased(model, static_cast<std::size_t>(found - space.begin()), *found);
+            found = space.erase(found);
+        }
+    }
     // Selection sets keep it, as the real host's do: their numbering stays, and using the erased
     // entity through a set raises the host's error.
 }
@@ -163,6 +172,7 @@ EntityRef Drawing::AddEntity(std::vector<EntityRef>& space, EntityKind kind) {
         entity->style = style.ToString();
     }
     space.push_back(entity);
+    undo.Added(&space == &modelSpace, space.size() - 1, entity);
     return entity;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cad/automation.h"
+#include "cad/sim/undo_history.h"
 #include "cad/variant.h"
 
 namespace navisaz::sim {
@@ -96,6 +97,8 @@ struct TextStyleData {
     bool italic = false;
     std::int32_t charset = 0;
     std::int32_t pitchAndFamily = 0;
+
+    bool operator==(const TextStyleData&) const = default;
 };
 
 struct LayerData {
@@ -103,6 +106,8 @@ struct LayerData {
     std::int32_t color = 7;
     std::int32_t lineweight = -3;  // default
     std::u16string linetype = u"Continuous";
+
+    bool operator==(const LayerData&) const = default;
 };
 
 struct LinetypeData {
@@ -110,12 +115,16 @@ struct LinetypeData {
     std::u16string description{};
     std::vector<double> pattern{};  // dash lengths: positive drawn, negative gaps, 0 dots
     std::u16string definition{};    // the pattern line as the .lin file wrote it
+
+    bool operator==(const LinetypeData&) const = default;
 };
 
 struct BlockDefinition {
     std::u16string name{};
     Point3 basePoint{};
     std::vector<EntityRef> entities{};
+
+    bool operator==(const BlockDefinition&) const = default;
 };
 
 struct SelectionSetData {
@@ -174,7 +183,12 @@ class Drawing {
     // Adds an entity with a fresh handle on the current layer, line type and colour.
     EntityRef AddEntity(std::vector<EntityRef>& space, EntityKind kind);
 
+    // Every change to the drawing is reported here: an entity about to change through Changing,
+    // entities added and erased by the functions above.
+    UndoHistory undo;
+
   private:
+    friend class UndoDrawing;  // the history swaps the tables and settings whole
     std::map<std::u16string, Variant> variables_;  // by folded name
 };
 

@@ -6,6 +6,10 @@ void ScriptedOperator::QueuePoint(double x, double y, double z) {
     Queue(PointAnswer{PointAnswer::Kind::Point, {x, y, z}});
 }
 
+void ScriptedOperator::QueueKeyword(std::u16string keyword) {
+    Queue(PointAnswer{PointAnswer::Kind::Keyword, {}, std::move(keyword)});
+}
+
 void ScriptedOperator::QueueEnter() {
     Queue(TypedAnswer{TypedAnswer::Kind::Enter});
 }

@@ -17,9 +17,10 @@
 namespace navisaz::sim {
 
 struct PointAnswer {
-    enum class Kind { Point, Enter, Cancel };
+    enum class Kind { Point, Enter, Cancel, Keyword };
     Kind kind = Kind::Cancel;
     Point3 point{};
+    std::u16string keyword{};  // one of the prompt's "[Close/Undo]", as the prompt spells it
 };
 
 struct SelectionAnswer {
@@ -58,6 +59,7 @@ class ScriptedOperator : public Operator {
 
     void QueuePoint(double x, double y, double z = 0);
     void QueueEnter();  // an empty answer (Enter) to a point or typed prompt
+    void QueueKeyword(std::u16string keyword);  // a keyword typed at a point prompt
     void QueueEscape();
     void QueueSelection(std::vector<std::u16string> handles);
     void QueueInteger(std::int32_t value);

@@ -130,6 +130,7 @@ std::shared_ptr<Drawing> SimApplication::NewDrawing() {
 }
 
 void SimApplication::OpenDrawing(std::shared_ptr<Drawing> drawing) {
+    drawing->undo.Reset(*drawing);  // as read: unchanged, nothing to undo
     drawings.push_back(std::move(drawing));
     activeIndex = drawings.size() - 1;
 }
@@ -143,25 +144,29 @@ void SimApplication::Activate(std::size_t index) {
 
 void SimApplication::WriteLine(const std::u16string& line) {
     history.push_back(line);
+    user_->ShowText(line);
 }
 
 PointAnswer SimApplication::AskPoint(const std::u16string& prompt,
                                      const std::optional<Point3>& base) {
     if (!prompt.empty())
-        WriteLine(prompt);
-    return user_->GetPoint(prompt, base);
+        history.push_back(prompt);  // the user shows it with the question
+    PointAnswer answer = user_->GetPoint(prompt, base);
+    if (answer.kind == PointAnswer::Kind::Point)
+        lastPoint = answer.point;
+    return answer;
 }
 
 SelectionAnswer SimApplication::AskSelection(const std::u16string& prompt, const Drawing& drawing,
                                              const EntityFilter& accepts) {
     if (!prompt.empty())
-        WriteLine(prompt);
+        history.push_back(prompt);  // the user shows it with the question
     return user_->SelectOnScreen(prompt, drawing, accepts);
 }
 
 TypedAnswer SimApplication::AskInput(const std::u16string& prompt) {
     if (!prompt.empty())
-        WriteLine(prompt);
+        history.push_back(prompt);  // the user shows it with the question
     return user_->GetInput(prompt);
 }
 
@@ -184,20 +189,7 @@ void SimApplication::RunPendingCommand() {
     const HostCommand command = pendingCommand;
     pendingCommand = HostCommand::None;
     if (command == HostCommand::Polyline) {
-        std::vector<Point3> vertices;
-        for (;;) {
-            const std::optional<Point3> base =
-                vertices.empty() ? std::nullopt : std::optional<Point3>(vertices.back());
-            const PointAnswer answer = AskPoint(
-                vertices.empty() ? u"Specify start point: " : u"Specify next point: ", base);
-            if (answer.kind != PointAnswer::Kind::Point)
-                break;
-            vertices.push_back(answer.point);
-        }
-        if (vertices.size() >= 2) {
-            EntityRef polyline = drawing.AddEntity(drawing.ActiveSpace(), EntityKind::LwPolyline);
-            polyline->points = std::move(vertices);
-        }
+        DrawPolyline(drawing);
         return;
     }
     if (command == HostCommand::Hatch) {
@@ -241,6 +233,40 @@ void SimApplication::RunPendingCommand() {
                 commandLine_->Type(drawing, answer.text + u"\r");
                 break;
         }
+    }
+}
+
+void SimApplication::DrawPolyline(Drawing& drawing) {
+    // Points until Enter or Esc; Close ends the polyline closed, Undo takes the last point back.
+    std::vector<Point3> vertices;
+    bool closed = false;
+    for (;;) {
+        const std::u16string prompt = vertices.empty() ? u"Specify start point: "
+                                      : vertices.size() == 1
+                                          ? u"Specify next point or [Undo]: "
+                                          : u"Specify next point or [Close/Undo]: ";
+        const std::optional<Point3> base =
+            vertices.empty() ? std::nullopt : std::optional<Point3>(vertices.back());
+        const PointAnswer answer = AskPoint(prompt, base);
+        if (answer.kind == PointAnswer::Kind::Point) {
+            vertices.push_back(answer.point);
+        } else if (answer.kind != PointAnswer::Kind::Keyword) {
+            break;
+        } else if (answer.keyword == u"Undo" && !vertices.empty()) {
+            vertices.pop_back();
+            if (!vertices.empty())
+                lastPoint = vertices.back();
+        } else if (answer.keyword == u"Close" && vertices.size() >= 2) {
+            closed = true;
+            break;
+        } else {
+            WriteLine(u"Invalid option keyword.");
+        }
+    }
+    if (vertices.size() >= 2) {
+        EntityRef polyline = drawing.AddEntity(drawing.ActiveSpace(), EntityKind::LwPolyline);
+        polyline->points = std::move(vertices);
+        polyline->closed = closed;
     }
 }
 

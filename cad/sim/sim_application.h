@@ -53,6 +53,9 @@ class SimApplication : public AcadApplication {
     TypedAnswer AskInput(const std::u16string& prompt);
     void SetUser(std::shared_ptr<Operator> user) { user_ = std::move(user); }
 
+    // The last point the user gave, where typed relative points ("@1,2") count from.
+    std::optional<Point3> lastPoint;
+
     std::vector<std::u16string> supportFolders;  // the support file search path
     DrawingFileReader drawingFileReader;
     // Document.SaveAs, by name; without a writer the host cannot save.
@@ -64,6 +67,7 @@ class SimApplication : public AcadApplication {
     // Every text sent with SendCommand, verbatim, and every line the command line showed.
     std::vector<std::u16string> commandLog;
     std::vector<std::u16string> history;
+    // A line of the command line's history, shown to the user too.
     void WriteLine(const std::u16string& line);
 
     // Commands defined by loaded lisp files, by folded name.
@@ -99,6 +103,8 @@ class SimApplication : public AcadApplication {
 
   private:
     std::shared_ptr<SimApplication> Self();
+    // The user draws a polyline (pl).
+    void DrawPolyline(Drawing& drawing);
     std::shared_ptr<Operator> user_;
     std::unique_ptr<CommandLine> commandLine_;
     bool visible_ = false;

@@ -36,15 +36,17 @@ class SimEntity : public AcadEntity, SimObject {
     std::u16string Handle() override { return Get().handle; }
 
     std::u16string TextString() override { return Text("TextString").text; }
-    void put_TextString(const std::u16string& text) override { Text("TextString").text = text; }
+    void put_TextString(const std::u16string& text) override {
+        Changed(Text("TextString")).text = text;
+    }
     double Height() override { return Text("Height").height; }
     void put_Height(double height) override {
         if (!(height > 0))
             InvalidArgument("Height: must be positive");
-        Text("Height").height = height;
+        Changed(Text("Height")).height = height;
     }
     double Rotation() override { return Text("Rotation").rotation; }
-    void put_Rotation(double radians) override { Text("Rotation").rotation = radians; }
+    void put_Rotation(double radians) override { Changed(Text("Rotation")).rotation = radians; }
     Variant InsertionPoint() override {
         EntityData& e = Get();
         if (e.kind == EntityKind::Insert)
@@ -55,9 +57,9 @@ class SimEntity : public AcadEntity, SimObject {
         EntityData& e = Get();
         const Point3 p = PointFromVariant(point);
         if (e.kind == EntityKind::Insert) {
-            e.insertion = p;
+            Changed(e).insertion = p;
         } else {
-            Text("InsertionPoint").insertion = p;
+            Changed(Text("InsertionPoint")).insertion = p;
         }
     }
     TextAlignment Alignment() override {
@@ -67,14 +69,16 @@ class SimEntity : public AcadEntity, SimObject {
         if (CodeOf(alignment) < CodeOf(TextAlignment::Left) ||
             CodeOf(alignment) > CodeOf(TextAlignment::BottomRight))
             InvalidArgument("Alignment");
-        SingleLine("Alignment").alignment = CodeOf(alignment);
+        Changed(SingleLine("Alignment")).alignment = CodeOf(alignment);
     }
     bool Backward() override { return SingleLine("Backward").backward; }
-    void put_Backward(bool backward) override { SingleLine("Backward").backward = backward; }
+    void put_Backward(bool backward) override {
+        Changed(SingleLine("Backward")).backward = backward;
+    }
     std::u16string StyleName() override { return Text("StyleName").style; }
     void put_StyleName(const std::u16string& style) override {
         EntityData& e = Text("StyleName");
-        e.style = KnownName(Data().FindTextStyle(style), "text style", style);
+        Changed(e).style = KnownName(Data().FindTextStyle(style), "text style", style);
     }
     double Width() override { return Of({EntityKind::MText}, "Width").width; }
     Variant Coordinates() override {
@@ -105,23 +109,23 @@ class SimEntity : public AcadEntity, SimObject {
     void put_color(std::int32_t color) override {
         if (color < 0 || color > 256)
             InvalidArgument("color");
-        Get().color = color;
+        Changed(Get()).color = color;
     }
     std::u16string Layer() override { return Get().layer; }
     void put_Layer(const std::u16string& layer) override {
         EntityData& e = Get();
-        e.layer = KnownName(Data().FindLayer(layer), "layer", layer);
+        Changed(e).layer = KnownName(Data().FindLayer(layer), "layer", layer);
     }
     std::u16string Linetype() override { return Get().linetype; }
     void put_Linetype(const std::u16string& linetype) override {
         EntityData& e = Get();
-        e.linetype = KnownName(Data().FindLinetype(linetype), "line type", linetype);
+        Changed(e).linetype = KnownName(Data().FindLinetype(linetype), "line type", linetype);
     }
     double LinetypeScale() override { return Get().linetypeScale; }
     void put_LinetypeScale(double scale) override {
         if (!(scale > 0))
             InvalidArgument("LinetypeScale: must be positive");
-        Get().linetypeScale = scale;
+        Changed(Get()).linetypeScale = scale;
     }
 
     void Move(const Variant& fromPoint, const Variant& toPoint) override {
@@ -129,6 +133,7 @@ class SimEntity : public AcadEntity, SimObject {
         const Point3 from = PointFromVariant(fromPoint);
         const Point3 to = PointFromVariant(toPoint);
         const Point3 d{to.x - from.x, to.y - from.y, to.z - from.z};
+        Changed(e);
         const auto shift = [&d](Point3& p) {
             p.x += d.x;
             p.y += d.y;
@@ -175,17 +180,19 @@ class SimEntity : public AcadEntity, SimObject {
         if (CodeOf(patternType) < CodeOf(HatchPatternType::UserDefined) ||
             CodeOf(patternType) > CodeOf(HatchPatternType::CustomDefined) || name.empty())
             InvalidArgument("SetPattern");
-        e.patternType = CodeOf(patternType);
+        Changed(e).patternType = CodeOf(patternType);
         e.patternName = name;
     }
     std::u16string PatternName() override { return Hatch("PatternName").patternName; }
     double PatternAngle() override { return Hatch("PatternAngle").patternAngle; }
-    void put_PatternAngle(double radians) override { Hatch("PatternAngle").patternAngle = radians; }
+    void put_PatternAngle(double radians) override {
+        Changed(Hatch("PatternAngle")).patternAngle = radians;
+    }
     double PatternScale() override { return Hatch("PatternScale").patternScale; }
     void put_PatternScale(double scale) override {
         if (!(scale > 0))
             InvalidArgument("PatternScale: must be positive");
-        Hatch("PatternScale").patternScale = scale;
+        Changed(Hatch("PatternScale")).patternScale = scale;
     }
 
     std::u16string Name() override { return Insert("Name").blockName; }
@@ -193,13 +200,13 @@ class SimEntity : public AcadEntity, SimObject {
     void put_XScaleFactor(double scale) override {
         if (scale == 0)
             InvalidArgument("XScaleFactor");
-        Insert("XScaleFactor").xScale = scale;
+        Changed(Insert("XScaleFactor")).xScale = scale;
     }
     double YScaleFactor() override { return Insert("YScaleFactor").yScale; }
     void put_YScaleFactor(double scale) override {
         if (scale == 0)
             InvalidArgument("YScaleFactor");
-        Insert("YScaleFactor").yScale = scale;
+        Changed(Insert("YScaleFactor")).yScale = scale;
     }
 
     Variant Invoke(std::u16string_view member, CallKind kind,
@@ -226,6 +233,11 @@ class SimEntity : public AcadEntity, SimObject {
     EntityData& SingleLine(const char* member) { return Of({EntityKind::Text}, member); }
     EntityData& Hatch(const char* member) { return Of({EntityKind::Hatch}, member); }
     EntityData& Insert(const char* member) { return Of({EntityKind::Insert}, member); }
+    // The entity, about to change: the drawing's undo history keeps it as it is.
+    EntityData& Changed(EntityData& e) {
+        drawing_->undo.Changing(e_);
+        return e;
+    }
 
     EntityRef e_;
 };

@@ -10,10 +10,17 @@ class SimUtility : public AcadUtility, SimObject {
   public:
     using SimObject::SimObject;
 
+    // A message goes on lines of its own where it breaks them ("\nDone" is a line "Done").
     void Prompt(const std::u16string& message) override {
         SimApplication& host = Host();
-        host.WriteLine(message);
-        host.User().ShowText(message);
+        std::size_t start = 0;
+        for (std::size_t end = 0; end <= message.size(); ++end) {
+            if (end < message.size() && message[end] != u'\n' && message[end] != u'\r')
+                continue;
+            if (end > start)
+                host.WriteLine(message.substr(start, end - start));
+            start = end + 1;
+        }
     }
     Variant GetPoint(const Variant& basePoint, const Variant& prompt) override {
         SimApplication& host = Host();
@@ -28,6 +35,8 @@ class SimUtility : public AcadUtility, SimObject {
                 return PointVariant(answer.point);
             case PointAnswer::Kind::Enter:
                 throw HostError("Method GetPoint failed: no point was given");
+            case PointAnswer::Kind::Keyword:
+                throw HostError(UserInputIsAKeyword);
             case PointAnswer::Kind::Cancel:
                 break;
         }

@@ -15,6 +15,43 @@ namespace {
 
 constexpr double ClickPixels = 4;  // a press and release closer than this is a click
 constexpr double ZoomStep = 1.2;
+constexpr double MarkerPixels = 6;  // half the width of a snap marker
+
+// The marker of a snap mode, as CAD programs draw them: a square at an end, a triangle at a
+// middle, a circle at a centre, a circle with a cross at a node, a square with a corner at an
+// insertion point, an hourglass at the nearest point.
+void DrawSnapMarker(QPainter& painter, SnapMode mode, QPointF at) {
+    const double r = MarkerPixels;
+    const QRectF box(at.x() - r, at.y() - r, 2 * r, 2 * r);
+    painter.setPen(QPen(QColor(230, 140, 0), 2));
+    painter.setBrush(Qt::NoBrush);
+    switch (mode) {
+        case SnapMode::Endpoint:
+            painter.drawRect(box);
+            break;
+        case SnapMode::Midpoint:
+            painter.drawPolygon(
+                QPolygonF({box.bottomLeft(), box.bottomRight(), QPointF(at.x(), box.top())}));
+            break;
+        case SnapMode::Centre:
+            painter.drawEllipse(box);
+            break;
+        case SnapMode::Node:
+            painter.drawEllipse(box);
+            painter.drawLine(box.topLeft(), box.bottomRight());
+            painter.drawLine(box.topRight(), box.bottomLeft());
+            break;
+        case SnapMode::Insertion:
+            painter.drawPolyline(QPolygonF({box.topLeft(), QPointF(at.x(), box.top()), at,
+                                            QPointF(box.right(), at.y()), box.bottomRight(),
+                                            box.bottomLeft(), box.topLeft()}));
+            break;
+        case SnapMode::Nearest:
+            painter.drawPolygon(
+                QPolygonF({box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}));
+            break;
+    }
+}
 
 }  // namespace
 
@@ -39,7 +76,9 @@ void DrawingView::Render() {
     picture_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     picture_.fill(Qt::white);
     QPainter painter(&picture_);
-    Renderer(window_.drawing()).Draw(painter, view_, window_.picked());
+    Renderer(window_.drawing())
+        .ShowingLineweights(window_.aids().lineweightsShown)
+        .Draw(painter, view_, window_.picked());
     stale_ = false;
 }
 
@@ -52,9 +91,16 @@ void DrawingView::paintEvent(QPaintEvent*) {
     painter.drawImage(pictureShift_, picture_);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const auto question = window_.question();
-    if (question == DrawingWindow::Question::Point && window_.base()) {
-        painter.setPen(QPen(QColor(0, 120, 255), 1, Qt::DashLine));
-        painter.drawLine(view_.ToScreen(*window_.base()), cursor_);  // the rubber band
+    if (question == DrawingWindow::Question::Point) {
+        const std::optional<Snap> snap = window_.SnapAt(cursor_);
+        const QPointF at =
+            snap || window_.aids().orthoOn ? view_.ToScreen(window_.PointAt(cursor_)) : cursor_;
+        if (window_.base()) {
+            painter.setPen(QPen(QColor(0, 120, 255), 1, Qt::DashLine));
+            painter.drawLine(view_.ToScreen(*window_.base()), at);  // the rubber band
+        }
+        if (snap)
+            DrawSnapMarker(painter, snap->mode, at);
     }
     if (question == DrawingWindow::Question::Selection && pressAt_) {
         const bool window = IsWindowSelection(FromQt(*pressAt_), FromQt(cursor_));
@@ -103,6 +149,10 @@ void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
         panFrom_.reset();
         pictureShift_ = {};
         Refresh();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        window_.RightClicked();
         return;
     }
     if (event->button() == Qt::LeftButton && pressAt_) {

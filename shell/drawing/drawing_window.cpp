@@ -1,19 +1,25 @@
 #include "shell/drawing/drawing_window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDockWidget>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "cad/dxf/dxf_file.h"
 #include "cad/names.h"
+#include "cad/sim/typed_input.h"
 #include "shell/drawing/picking.h"
 
 namespace navisaz::drawing {
@@ -21,31 +27,26 @@ namespace navisaz::drawing {
 namespace {
 
 constexpr double PickTolerancePixels = 6;
+constexpr double SnapAperturePixels = 8;
+// What the window runs itself when typed at the command prompt: the drafting settings.
+constexpr const char* SettingsCommands[] = {"osnap", "os", "ds", "dsettings"};
+
+// The drafting aids turned on and off from the Settings menu, a key and the status bar.
+struct AidToggle {
+    const char* menuText;
+    int key;  // 0: none
+    const char* statusText;
+    bool DraftingAids::*flag;
+};
+const AidToggle AidToggles[] = {
+    {"Object &snap", Qt::Key_F3, "OSNAP", &DraftingAids::snapOn},
+    {"&Ortho", Qt::Key_F8, "ORTHO", &DraftingAids::orthoOn},
+    {"&Line weights", 0, "LWT", &DraftingAids::lineweightsShown},
+};
 constexpr int RecentFiles = 6;
 
 QString ToQString(const std::u16string& text) {
     return QString::fromStdU16String(text);
-}
-
-// "x,y" or "x,y,z" typed at a point prompt.
-std::optional<Point3> TypedPoint(const QString& text) {
-    const QStringList parts = text.split(',');
-    if (parts.size() < 2 || parts.size() > 3)
-        return std::nullopt;
-    Point3 point;
-    bool ok = true;
-    point.x = parts[0].trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    point.y = parts[1].trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    if (parts.size() == 3) {
-        point.z = parts[2].trimmed().toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    return point;
 }
 
 // Whether input sent to this object must wait while the host asks the user something. Input
@@ -101,38 +102,58 @@ DrawingWindow::DrawingWindow(std::shared_ptr<sim::SimApplication> host, QWidget*
     // The host's window handle is this window's.
     host_->windowHandle = static_cast<std::int64_t>(winId());
     host_->SetUser(std::shared_ptr<sim::Operator>(this, [](sim::Operator*) {}));
+    // The program's commands and the host's run inside one event each and ask the user from loops
+    // of their own: when the application is about to wait for input, no command is running, and
+    // everything changed since the last wait is one step of the undo history.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { EndUndoStep(); });
+    // The tool windows docked at its side go back where the user last had them.
+    restoreState(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Navisaz")
+                     .value("drawingWindowDocks")
+                     .toByteArray());
     ShowTitle();
 }
 
 DrawingWindow::~DrawingWindow() {
+    SaveDocks();
     host_->SetUser(std::make_shared<sim::ScriptedOperator>());
     host_->windowHandle = 0;
 }
 
 void DrawingWindow::ShowTitle() {
-    setWindowTitle("Navisaz drawing - " + ToQString(drawing().name));
+    const sim::UndoHistory& history = drawing().undo;
+    setWindowTitle("Navisaz drawing - " + ToQString(drawing().name) +
+                   (history.Modified() ? "*" : ""));
+    undoAction_->setEnabled(question_ == Question::None && history.UndoSteps() > 0);
+    redoAction_->setEnabled(question_ == Question::None && history.RedoSteps() > 0);
+}
+
+void DrawingWindow::EndUndoStep() {
+    if (question_ != Question::None || QApplication::activeModalWidget() != nullptr ||
+        host_->Busy() || host_->drawings.empty())
+        return;
+    if (drawing().undo.EndStep(drawing()))
+        ShowTitle();
 }
 
 void DrawingWindow::BuildMenu() {
     QMenu* file = menuBar()->addMenu("&File");
     // Another drawing cannot come while the host asks about this one.
     drawingActions_.push_back(file->addAction("&New", this, [this] {
+        if (!MaySetDrawingAside())
+            return;
         host_->NewDrawing();
         ShowTitle();
         view_->ZoomExtents();
     }));
     drawingActions_.push_back(file->addAction("&Open DXF...", this, [this] {
+        if (!MaySetDrawingAside())
+            return;
         const QString path = QFileDialog::getOpenFileName(this, "Open drawing", {}, "DXF (*.dxf)");
         if (!path.isEmpty())
             OpenFile(path);
     }));
-    QAction* save = file->addAction("&Save", this, [this] {
-        if (drawing().path.empty()) {
-            SaveAs();
-        } else {
-            SaveTo(ToQString(drawing().path));
-        }
-    });
+    QAction* save = file->addAction("&Save", this, [this] { Save(); });
     QAction* saveAs = file->addAction("Save &As...", this, [this] { SaveAs(); });
     recentMenu_ = file->addMenu("&Recent files");
     drawingActions_.push_back(recentMenu_->menuAction());
@@ -140,30 +161,84 @@ void DrawingWindow::BuildMenu() {
     drawingActions_[1]->setShortcut(QKeySequence::Open);
     save->setShortcut(QKeySequence::Save);
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    undoAction_ = edit->addAction("&Undo", this, [this] { RunTyped("u"); });
+    undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoAction_ = edit->addAction("&Redo", this, [this] { RunTyped("redo"); });
+    redoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     QMenu* viewMenu = menuBar()->addMenu("&View");
     viewMenu->addAction("Zoom &extents", this, [this] { view_->ZoomExtents(); });
+    QMenu* settings = menuBar()->addMenu("&Settings");
+    for (const AidToggle& toggle : AidToggles) {
+        QAction* aid = settings->addAction(toggle.menuText, this, [this, &toggle](bool on) {
+            DraftingAids aids = aids_;
+            aids.*toggle.flag = on;
+            SetAids(aids);
+        });
+        aid->setCheckable(true);
+        if (toggle.key != 0)
+            aid->setShortcut(toggle.key);
+        aid->setIconText(toggle.statusText);  // what the status bar's button shows
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(aid);
+        button->setObjectName(QString(toggle.statusText).toLower() + "Button");
+        statusBar()->addPermanentWidget(button);
+        aidActions_.push_back(aid);
+    }
+    settings->addAction("Drafting &settings...", this, [this] { RunTyped("osnap"); });
+    SetAids(aids_);
     AddRecent({});
 }
 
-void DrawingWindow::SaveAs() {
-    const QString path = QFileDialog::getSaveFileName(this, "Save drawing as", {}, "DXF (*.dxf)");
-    if (!path.isEmpty())
-        SaveTo(path);
+bool DrawingWindow::Save() {
+    return drawing().path.empty() ? SaveAs() : SaveTo(ToQString(drawing().path));
 }
 
-void DrawingWindow::SaveTo(const QString& path) {
+bool DrawingWindow::SaveAs() {
+    const QString path = QFileDialog::getSaveFileName(this, "Save drawing as", {}, "DXF (*.dxf)");
+    return !path.isEmpty() && SaveTo(path);
+}
+
+bool DrawingWindow::MaySetDrawingAside() {
+    drawing().undo.EndStep(drawing());
+    if (!drawing().undo.Modified())
+        return true;
+    QMessageBox ask(
+        QMessageBox::Warning, "Navisaz",
+        QString::fromUtf16(u"تغييرات نقشه «%1» ذخيره شود؟").arg(ToQString(drawing().name)),
+        QMessageBox::NoButton, this);
+    ask.setObjectName("saveChanges");
+    QPushButton* save = ask.addButton(QString::fromUtf16(u"ذخيره"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        ask.addButton(QString::fromUtf16(u"ذخيره نشود"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = ask.addButton(QString::fromUtf16(u"انصراف"), QMessageBox::RejectRole);
+    save->setObjectName("save");
+    discard->setObjectName("discard");
+    cancel->setObjectName("cancel");
+    ask.setDefaultButton(save);
+    ask.setEscapeButton(cancel);
+    ask.exec();
+    if (ask.clickedButton() == save)
+        return Save();
+    return ask.clickedButton() == discard;
+}
+
+bool DrawingWindow::SaveTo(const QString& path) {
     // The drawing takes the file's name only once it is written there.
     try {
         dxf::SaveDxf(drawing(), std::filesystem::path(path.toStdU16String()));
     } catch (const std::exception& error) {
         QMessageBox::warning(this, "Navisaz", QString::fromUtf8(error.what()));
-        return;
+        return false;
     }
     drawing().path = path.toStdU16String();
     drawing().name = QFileInfo(path).fileName().toStdU16String();
+    drawing().undo.EndStep(drawing());
+    drawing().undo.MarkSaved();
     Echo("Saved " + path);
     AddRecent(QFileInfo(path).absoluteFilePath());
     ShowTitle();
+    return true;
 }
 
 void DrawingWindow::AddRecent(const QString& path) {
@@ -178,7 +253,10 @@ void DrawingWindow::AddRecent(const QString& path) {
     }
     recentMenu_->clear();
     for (const QString& file : recent) {
-        recentMenu_->addAction(file, this, [this, file] { OpenFile(file); });
+        recentMenu_->addAction(file, this, [this, file] {
+            if (MaySetDrawingAside())
+                OpenFile(file);
+        });
     }
 }
 
@@ -226,15 +304,31 @@ bool DrawingWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+void DrawingWindow::SaveDocks() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Navisaz")
+        .setValue("drawingWindowDocks", saveState());
+}
+
 void DrawingWindow::closeEvent(QCloseEvent* event) {
     if (question_ != Question::None) {
         // Closing the window answers the open question with Esc.
         Cancel();
+    } else if (!ending_ && !MaySetDrawingAside()) {
+        event->ignore();
+        return;
     }
+    SaveDocks();
     QMainWindow::closeEvent(event);
 }
 
 bool DrawingWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == input_ && event->type() == QEvent::ShortcutOverride) {
+        // Ctrl+Z and Ctrl+Y undo the drawing, not the typing, as in a CAD program.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y))
+            return true;
+    }
     if (watched == input_ && event->type() == QEvent::KeyPress) {
         // The command line's keys that answer the host are taken here, once: the line edit would
         // pass Enter on to the window as well.
@@ -333,6 +427,16 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
         Echo(shown);
     for (QAction* action : drawingActions_)
         action->setEnabled(false);
+    // The tool windows docked at the side step aside while the user picks, whoever asks: the
+    // drawing has the whole window.
+    std::vector<QPointer<QDockWidget>> docksAside;
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+        if (dock->isVisible() && !dock->isFloating()) {
+            docksAside.emplace_back(dock);
+            dock->hide();
+        }
+    }
+    ShowTitle();
     show();
     raise();
     activateWindow();
@@ -352,6 +456,11 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
     for (QAction* action : drawingActions_)
         action->setEnabled(true);
     prompt_->setText("Command:");
+    for (const QPointer<QDockWidget>& dock : docksAside) {
+        if (dock && dock->widget() && dock->widget()->isVisibleTo(dock))
+            dock->show();
+    }
+    ShowTitle();
     if (!isVisible()) {
         // Closed while asking. Its native window is gone; the host keeps a handle that works, so
         // windows placed inside it can come back. Without any other window the program ends.
@@ -395,7 +504,7 @@ sim::TypedAnswer DrawingWindow::GetInput(const std::u16string& prompt) {
 
 void DrawingWindow::ClickedAt(QPointF screen) {
     if (question_ == Question::Point) {
-        const Point3 world = view_->view().ToWorld(screen);
+        const Point3 world = PointAt(screen);
         pointAnswer_ = {sim::PointAnswer::Kind::Point, world};
         Echo(QString("%1,%2").arg(world.x, 0, 'f', 4).arg(world.y, 0, 'f', 4));
         Answer();
@@ -439,12 +548,18 @@ void DrawingWindow::Typed() {
             if (text.isEmpty()) {
                 pointAnswer_ = {sim::PointAnswer::Kind::Enter, {}};
                 Answer();
-            } else if (const auto point = TypedPoint(text)) {
+            } else if (const auto point =
+                           sim::ParseTypedPoint(text.toStdU16String(), host_->lastPoint)) {
                 pointAnswer_ = {sim::PointAnswer::Kind::Point, *point};
                 Echo(text);
                 Answer();
+            } else if (const auto keyword = sim::MatchKeyword(prompt_->text().toStdU16String(),
+                                                              text.toStdU16String())) {
+                pointAnswer_ = {sim::PointAnswer::Kind::Keyword, {}, *keyword};
+                Echo(text);
+                Answer();
             } else {
-                Echo("Invalid point.");
+                Echo("Point or option keyword required.");
             }
             return;
         case Question::Selection:
@@ -465,18 +580,55 @@ void DrawingWindow::Typed() {
             return;
         }
         case Question::None:
-            if (text.isEmpty())
-                return;
-            // The host's own command line: what the user types runs as a command.
-            Echo("Command: " + text);
-            try {
-                host_->TypeCommand(drawing(), text.toStdU16String() + u"\r");
-            } catch (const std::exception& error) {
-                Echo(QString::fromUtf8(error.what()));
-            }
-            RunHostCommands();
+            RunTyped(text);
             return;
     }
+}
+
+void DrawingWindow::SetAids(const DraftingAids& aids) {
+    aids_ = aids;
+    aids_.Store();
+    for (std::size_t i = 0; i < aidActions_.size(); ++i)
+        aidActions_[i]->setChecked(aids_.*AidToggles[i].flag);
+    view_->Refresh();
+}
+
+std::optional<Snap> DrawingWindow::SnapAt(QPointF screen) const {
+    if (question_ != Question::Point || !aids_.snapOn)
+        return std::nullopt;
+    return FindSnap(*host_->ActiveDrawing(), view_->view().Plain(), FromQt(screen), aids_.snapModes,
+                    SnapAperturePixels);
+}
+
+Point3 DrawingWindow::PointAt(QPointF screen) const {
+    if (const std::optional<Snap> snap = SnapAt(screen))
+        return snap->world;
+    const Point3 world = view_->view().ToWorld(screen);
+    return aids_.orthoOn && base_ ? Orthogonal(*base_, world) : world;
+}
+
+void DrawingWindow::RunTyped(const QString& text) {
+    if (text.isEmpty() || question_ != Question::None)
+        return;
+    for (const char* name : SettingsCommands) {
+        if (text.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        Echo("Command: " + text);
+        SnapSettingsDialog dialog(aids_, this);
+        if (dialog.exec() == QDialog::Accepted)
+            SetAids(dialog.Chosen());
+        return;
+    }
+    // The host's own command line: what the user types runs as a command, and the host shows
+    // it in the history; a lisp expression it carries out without a word.
+    if (text.startsWith('('))
+        Echo(text);
+    try {
+        host_->TypeCommand(drawing(), text.toStdU16String() + u"\r");
+    } catch (const std::exception& error) {
+        Echo(QString::fromUtf8(error.what()));
+    }
+    RunHostCommands();
 }
 
 void DrawingWindow::RunHostCommands() {
@@ -485,6 +637,10 @@ void DrawingWindow::RunHostCommands() {
         host_->RunPendingCommand();
     }
     view_->Refresh();
+    // A command of the program has ended here (or one typed at the host's command line): what it
+    // changed is one step, whether or not the application waits for input before the next.
+    EndUndoStep();
+    ShowTitle();
 }
 
 }  // namespace navisaz::drawing

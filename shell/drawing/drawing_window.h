@@ -14,6 +14,8 @@
 #include "cad/sim/operator.h"
 #include "cad/sim/sim_application.h"
 #include "shell/drawing/drawing_view.h"
+#include "shell/drawing/snap_settings.h"
+#include "shell/drawing/snapping.h"
 
 namespace navisaz::drawing {
 
@@ -34,7 +36,8 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     void Echo(const QString& line);
     void OpenFile(const QString& path);
     // Lets the user finish the host's own commands (pl, h) that a command of the program started,
-    // and shows what changed.
+    // and shows what changed. Called after every command of the program: the command's changes
+    // become one step of the undo history.
     void RunHostCommands();
 
     // sim::Operator
@@ -53,6 +56,14 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     const std::optional<Point3>& base() const { return base_; }
     const std::set<const sim::EntityData*>& picked() const { return picked_; }
     void ClickedAt(QPointF screen);
+    // Where the host's open point question has its object snap under the cursor, if it has one.
+    std::optional<Snap> SnapAt(QPointF screen) const;
+    // The point a click at screen gives: the snap there, or the point under it (kept on the
+    // axes through the base point while ortho is on).
+    Point3 PointAt(QPointF screen) const;
+    const DraftingAids& aids() const { return aids_; }
+    // A right click: Enter, as in a CAD program.
+    void RightClicked() { Typed(); }
     void RectangleFromTo(QPointF from, QPointF to);
     void Hovered(const Point3& world);
 
@@ -69,14 +80,30 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     void Cancel();  // Esc: the open question ends without an answer
     bool OnlyWindowLeft() const;
     void Typed();
+    // The drafting aids as chosen, remembered and shown.
+    void SetAids(const DraftingAids& aids);
+    // Runs a command line as if typed at the command prompt.
+    void RunTyped(const QString& text);
+    // Keeps where the docked tool windows are, for the next run.
+    void SaveDocks();
+    // Closes the undo step in progress when no command is running.
+    void EndUndoStep();
     void BuildMenu();
     void AddRecent(const QString& path);
+    // Saves to the drawing's file, or asks where for a drawing never saved. Each of these is true
+    // when the drawing was written.
+    bool Save();
     // Asks where, then saves there.
-    void SaveAs();
+    bool SaveAs();
     // Writes the drawing to the file at path, which becomes the drawing's file.
-    void SaveTo(const QString& path);
+    bool SaveTo(const QString& path);
+    // Before the drawing gives way to another or the window closes: unsaved changes are saved,
+    // discarded or kept by cancelling, as the user chooses. False when the drawing must stay.
+    bool MaySetDrawingAside();
     // Adds an entity to the open selection; false when it was in it already.
     bool AddPicked(const sim::EntityRef& entity);
+    // The title with the drawing's name and a mark while it has unsaved changes, and what the
+    // Edit menu can do.
     void ShowTitle();
 
     std::shared_ptr<sim::SimApplication> host_;
@@ -86,6 +113,10 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     QLineEdit* input_;
     QLabel* coordinates_;
     QMenu* recentMenu_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    std::vector<QAction*> aidActions_;  // snapping, ortho, line weights
+    DraftingAids aids_ = DraftingAids::Load();
     std::vector<QAction*> drawingActions_;  // what replaces the drawing: not while asking
 
     Question question_ = Question::None;

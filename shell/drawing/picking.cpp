@@ -22,12 +22,8 @@ double Length(double x, double y) {
 }
 
 double SegmentDistance(PlanePoint p, PlanePoint a, PlanePoint b) {
-    const double abx = b.x - a.x;
-    const double aby = b.y - a.y;
-    const double length2 = abx * abx + aby * aby;
-    double t = length2 == 0 ? 0 : ((p.x - a.x) * abx + (p.y - a.y) * aby) / length2;
-    t = std::clamp(t, 0.0, 1.0);
-    return Length(p.x - (a.x + t * abx), p.y - (a.y + t * aby));
+    const double t = SegmentParameter(p, a, b);
+    return Length(p.x - (a.x + t * (b.x - a.x)), p.y - (a.y + t * (b.y - a.y)));
 }
 
 }  // namespace

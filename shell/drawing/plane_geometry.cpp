@@ -11,6 +11,14 @@ constexpr double ShowingMargin = 1.05;  // the part of the screen a shown box fi
 
 }  // namespace
 
+double SegmentParameter(PlanePoint p, PlanePoint a, PlanePoint b) {
+    const double abx = b.x - a.x;
+    const double aby = b.y - a.y;
+    const double length2 = abx * abx + aby * aby;
+    const double t = length2 == 0 ? 0 : ((p.x - a.x) * abx + (p.y - a.y) * aby) / length2;
+    return std::clamp(t, 0.0, 1.0);
+}
+
 Box Box::Between(PlanePoint a, PlanePoint b) {
     Box box;
     box.Add(a);

@@ -46,6 +46,9 @@ struct Box {
     bool operator==(const Box&) const = default;
 };
 
+// Where along the segment from a to b the point nearest to p is: 0 at a, 1 at b.
+double SegmentParameter(PlanePoint p, PlanePoint a, PlanePoint b);
+
 // A linear map of the plane with a shift, with the coefficients named as QTransform names them:
 // x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy.
 struct Affine {

@@ -1,17 +1,22 @@
 #include "shell/drawing/renderer.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <cmath>
 #include <numbers>
 
+#include "cad/dxf/unmodelled_texts.h"
 #include "cad/names.h"
 #include "cad/sim/sim_objects.h"
 #include "cad/text_alignment.h"
 #include "engine/codepage.h"
+#include "engine/ipt_decoder.h"
 #include "engine/naskh_decoder.h"
 #include "engine/shiraz2_decoder.h"
+#include "shell/drawing/hatch_patterns.h"
 
 namespace navisaz::drawing {
 
@@ -22,7 +27,81 @@ using sim::EntityKind;
 constexpr double RadiansToDegrees = 180.0 / std::numbers::pi;
 constexpr double PointMarkPixels = 3;
 constexpr double ArrowPixels = 10;
-constexpr int MaxBlockDepth = 8;  // blocks inside blocks inside ...
+constexpr int MaxBlockDepth = 8;                // blocks inside blocks inside ...
+constexpr std::size_t MaxHatchStrokes = 20000;  // a finer pattern is shown as a tint
+constexpr double MinPatternSpacingPixels = 2;
+constexpr double DotPixels = 2;
+
+// Our own hatch patterns, from the support tree beside the program.
+const std::vector<HatchPattern>& Patterns() {
+    static const std::vector<HatchPattern> patterns = [] {
+        const QString path =
+            QCoreApplication::applicationDirPath() + "/CADSupport/Patterns/navisaz.pat";
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning("Navisaz: no hatch patterns (%s cannot be read)", qPrintable(path));
+            return std::vector<HatchPattern>{};
+        }
+        try {
+            return ParsePatFile(file.readAll().toStdString());
+        } catch (const std::exception& error) {
+            qWarning("Navisaz: %s, %s", qPrintable(path), error.what());
+            return std::vector<HatchPattern>{};
+        }
+    }();
+    return patterns;
+}
+
+// The texts of the drawing's file the host does not model, read again only when the file, the
+// space shown or the entities in it change.
+const std::vector<sim::EntityData>& UnmodelledTextsOf(const sim::Drawing& drawing) {
+    struct Read {
+        std::weak_ptr<const sim::Preserved> file;
+        bool modelSpace = true;
+        std::size_t entities = 0;
+        std::vector<sim::EntityData> texts;
+    };
+    static Read last;
+    if (last.file.lock() != drawing.preserved || last.modelSpace != drawing.modelSpaceActive ||
+        last.entities != drawing.ActiveSpace().size()) {
+        last = {drawing.preserved, drawing.modelSpaceActive, drawing.ActiveSpace().size(),
+                dxf::UnmodelledTexts(drawing)};
+    }
+    return last.texts;
+}
+
+// The pattern's lines lie far enough apart on the screen to be drawn one by one.
+bool DrawnLineByLine(const HatchPattern& pattern, double scale, double pixelsPerUnit) {
+    for (const PatternLine& line : pattern.lines) {
+        if (line.delta.y != 0 &&
+            std::fabs(line.delta.y) * scale * pixelsPerUnit < MinPatternSpacingPixels)
+            return false;
+    }
+    return true;
+}
+
+// The fonts whose texts hold glyph codes, by the start of their file's name, and how a text of
+// each is read back.
+struct GlyphFont {
+    const char16_t* filePrefix;
+    std::string (*decode)(std::u16string_view);
+};
+constexpr GlyphFont GlyphFonts[] = {
+    {u"NASKH", NaskhToWindows},
+    {u"SHIRAZ", Shiraz2ToWindows},
+    {u"IBADR", IptToWindows},
+};
+
+const GlyphFont* GlyphFontOf(const sim::TextStyleData* style) {
+    if (style == nullptr || !style->typeface.empty())
+        return nullptr;
+    const std::u16string font = FoldCase(style->fontFile);
+    for (const GlyphFont& glyphFont : GlyphFonts) {
+        if (font.starts_with(glyphFont.filePrefix))
+            return &glyphFont;
+    }
+    return nullptr;
+}
 
 bool IsShx(const std::u16string& file) {
     return FoldCase(file).find(u".SHX") != std::u16string::npos ||
@@ -44,7 +123,7 @@ const QString& PersianFamily() {
 
 // The font family a text style draws with.
 QString StyleFamily(const sim::TextStyleData* style) {
-    if (style == nullptr)
+    if (style == nullptr || GlyphFontOf(style) != nullptr)
         return PersianFamily();
     if (!style->typeface.empty())
         return QString::fromStdU16String(style->typeface);
@@ -85,13 +164,41 @@ QColor AciColor(std::int32_t color) {
     return Qt::black;
 }
 
-QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity) {
-    std::int32_t color = entity.color;
-    if (color == ColorByLayer || color == ColorByBlock) {
-        const auto* layer = drawing.FindLayer(entity.layer);
-        color = layer ? layer->color : 7;
+std::int32_t ResolvedColor(const sim::Drawing& drawing, const sim::EntityData& entity,
+                           const BlockContext& outer, bool insideBlock) {
+    if (entity.color == ColorByBlock)
+        return insideBlock ? outer.color : 7;
+    if (entity.color != ColorByLayer)
+        return std::abs(entity.color);
+    const std::u16string& layerName =
+        insideBlock && entity.layer == u"0" ? outer.layer : entity.layer;
+    const auto* layer = drawing.FindLayer(layerName);
+    return layer ? std::abs(layer->color) : 7;
+}
+
+std::int32_t ResolvedLineweight(const sim::Drawing& drawing, const sim::EntityData& entity,
+                                const BlockContext& outer, bool insideBlock) {
+    constexpr std::int32_t ByBlock = -2;
+    constexpr std::int32_t Default = -3;
+    std::int32_t weight = entity.lineweight;
+    if (weight == ByBlock)
+        weight = insideBlock ? outer.lineweight : Default;
+    if (weight == sim::LineweightByLayer) {
+        const std::u16string& layerName =
+            insideBlock && entity.layer == u"0" ? outer.layer : entity.layer;
+        const auto* layer = drawing.FindLayer(layerName);
+        weight = layer ? layer->lineweight : Default;
     }
-    QColor shown = AciColor(std::abs(color));
+    return weight < 0 ? BlockContext::DefaultLineweight : weight;
+}
+
+double LineweightPixels(std::int32_t lineweight) {
+    return std::max(1.0, static_cast<double>(lineweight) / BlockContext::DefaultLineweight);
+}
+
+QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity,
+                   const BlockContext& outer, bool insideBlock) {
+    QColor shown = AciColor(ResolvedColor(drawing, entity, outer, insideBlock));
     // Yellow and the light colours stand out poorly on white: darken them a little.
     if (shown.lightness() > 200)
         shown = shown.darker(150);
@@ -99,17 +206,9 @@ QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity) {
 }
 
 QString ShownText(const sim::Drawing& drawing, const sim::EntityData& text) {
-    const auto* style = drawing.FindTextStyle(text.style);
-    const std::u16string font = style ? FoldCase(style->fontFile) : u"";
-    if (style && style->typeface.empty()) {
-        if (font.starts_with(u"NASKH")) {
-            return QString::fromStdU16String(
-                WidenBytes(CodePage::Windows1256, NaskhToWindows(text.text)));
-        }
-        if (font.starts_with(u"SHIRAZ")) {
-            return QString::fromStdU16String(
-                WidenBytes(CodePage::Windows1256, Shiraz2ToWindows(text.text)));
-        }
+    if (const GlyphFont* font = GlyphFontOf(drawing.FindTextStyle(text.style))) {
+        return QString::fromStdU16String(
+            WidenBytes(CodePage::Windows1256, font->decode(text.text)));
     }
     return QString::fromStdU16String(text.text);
 }
@@ -121,11 +220,18 @@ std::size_t Renderer::Draw(QPainter& painter, const View& view,
     Frame frame;
     frame.screen = QRectF(QPointF(0, 0), view.size);
     const QRectF visible = view.WorldToScreen().inverted().mapRect(frame.screen);
+    const auto shown = [&](const sim::EntityData& e) {
+        const QRectF box = ToQt(WorldBox(drawing_, e));
+        return box.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(visible) || box.isNull();
+    };
     for (const sim::EntityRef& e : space) {
-        const QRectF box = ToQt(WorldBox(drawing_, *e));
-        if (!box.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(visible) && !box.isNull())
-            continue;
-        DrawEntity(painter, view, *e, QTransform(), highlighted.contains(e.get()), 0, frame);
+        if (shown(*e))
+            DrawEntity(painter, view, *e, QTransform(), highlighted.contains(e.get()), 0, frame);
+    }
+    // What the host does not model is drawn too, though nothing can pick it.
+    for (const sim::EntityData& text : UnmodelledTextsOf(drawing_)) {
+        if (shown(text))
+            DrawEntity(painter, view, text, QTransform(), false, 0, frame);
     }
     return MaxBlockPartsPerFrame - frame.partsLeft;
 }
@@ -150,16 +256,20 @@ QRectF Renderer::BlockBox(const sim::BlockDefinition& block, int depth, Frame& f
 }
 
 void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::EntityData& e,
-                          const QTransform& placement, bool highlighted, int depth,
-                          Frame& frame) const {
+                          const QTransform& placement, bool highlighted, int depth, Frame& frame,
+                          const BlockContext& outer) const {
     if (depth > 0) {
         if (frame.partsLeft == 0)
             return;
         --frame.partsLeft;
     }
     const QTransform toScreen = placement * view.WorldToScreen();
-    const QColor color = highlighted ? QColor(0, 120, 255) : EntityColor(drawing_, e);
-    QPen pen(color, highlighted ? 2.5 : 1.0);
+    const QColor color =
+        highlighted ? QColor(0, 120, 255) : EntityColor(drawing_, e, outer, depth > 0);
+    const double width = showLineweights_
+                             ? LineweightPixels(ResolvedLineweight(drawing_, e, outer, depth > 0))
+                             : 1.0;
+    QPen pen(color, highlighted ? std::max(2.5, width) : width);
     if (highlighted)
         pen.setStyle(Qt::DashLine);
     painter.setPen(pen);
@@ -227,11 +337,44 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
                 path.closeSubpath();
             }
             const bool solid = SameName(e.patternName, u"SOLID");
+            const HatchPattern* pattern =
+                solid ? nullptr : FindPattern(Patterns(), Narrow(e.patternName));
+            if (pattern != nullptr) {
+                Box area;
+                for (const auto& loop : e.loops) {
+                    for (const Point3& p : loop)
+                        area.Add(Plane(p));
+                }
+                std::vector<Stroke> strokes;
+                if (DrawnLineByLine(*pattern, e.patternScale, scale) &&
+                    PatternStrokes(*pattern, e.patternAngle, e.patternScale, area, MaxHatchStrokes,
+                                   strokes)) {
+                    painter.save();
+                    painter.setClipPath(path, Qt::IntersectClip);
+                    QPen dots = pen;
+                    dots.setWidthF(std::max(DotPixels, pen.widthF()));
+                    dots.setCapStyle(Qt::RoundCap);
+                    for (const Stroke& stroke : strokes) {
+                        const QPointF from = toScreen.map(ToQt(stroke.from));
+                        if (stroke.from == stroke.to) {
+                            painter.setPen(dots);
+                            painter.drawPoint(from);
+                            painter.setPen(pen);
+                        } else {
+                            painter.drawLine(from, toScreen.map(ToQt(stroke.to)));
+                        }
+                    }
+                    painter.restore();
+                    break;
+                }
+            }
+            // A pattern too fine to draw line by line is a tint; one we lack, a plain hatching.
             QColor fill = color;
             if (!solid)
-                fill.setAlpha(110);
+                fill.setAlpha(pattern != nullptr ? 60 : 110);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(solid ? QBrush(fill) : QBrush(fill, Qt::BDiagPattern));
+            painter.setBrush(solid || pattern != nullptr ? QBrush(fill)
+                                                         : QBrush(fill, Qt::BDiagPattern));
             painter.drawPath(path);
             break;
         }
@@ -275,10 +418,15 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
                      .second) {
                 break;  // already drawn there in this frame
             }
+            // The parts take this reference's colour and layer where they say ByBlock or layer 0.
+            const BlockContext inner{ResolvedColor(drawing_, e, outer, depth > 0),
+                                     depth > 0 && e.layer == u"0" ? outer.layer : e.layer,
+                                     ResolvedLineweight(drawing_, e, outer, depth > 0)};
             for (const sim::EntityRef& part : block->entities) {
                 if (frame.partsLeft == 0)
                     break;
-                DrawEntity(painter, view, *part, blockPlacement, highlighted, depth + 1, frame);
+                DrawEntity(painter, view, *part, blockPlacement, highlighted, depth + 1, frame,
+                           inner);
             }
             break;
         }

@@ -17,18 +17,46 @@
 
 namespace navisaz::drawing {
 
-// The colour the host draws an entity in: its own colour, or its layer's for ByLayer.
-QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity);
+// What the parts of a block take from the reference that shows them: its colour for ByBlock, and
+// its layer for the parts on layer 0. Outside blocks, ByBlock is white (drawn black).
+struct BlockContext {
+    std::int32_t color = 7;
+    std::u16string layer = u"0";
+    std::int32_t lineweight = DefaultLineweight;
+
+    static constexpr std::int32_t DefaultLineweight = 25;  // hundredths of a millimetre
+};
+
+// The colour number an entity is drawn in: its own, its layer's for ByLayer, the reference's for
+// ByBlock; a layer that is off (negative colour) keeps its colour.
+std::int32_t ResolvedColor(const sim::Drawing& drawing, const sim::EntityData& entity,
+                           const BlockContext& outer = {}, bool insideBlock = false);
+// The line weight an entity is drawn with, in hundredths of a millimetre, resolved as its colour
+// is; the default weight where the file says Default.
+std::int32_t ResolvedLineweight(const sim::Drawing& drawing, const sim::EntityData& entity,
+                                const BlockContext& outer = {}, bool insideBlock = false);
+// The width on the screen of a line weight, as CAD programs show weights: the default weight and
+// thinner ones one pixel, thicker ones wider in proportion.
+double LineweightPixels(std::int32_t lineweight);
+
+// The colour the host draws an entity in.
+QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity,
+                   const BlockContext& outer = {}, bool insideBlock = false);
 // The colour of an AutoCAD colour number (1 red, 2 yellow, ..., 7 drawn black on white).
 QColor AciColor(std::int32_t color);
 
-// The text a text entity shows: glyph codes of the Naskh and Shiraz2 fonts decoded to Persian,
-// anything else as it is.
+// The text a text entity shows: glyph codes of the Naskh, Shiraz2 and IPT fonts decoded to
+// Persian, anything else as it is.
 QString ShownText(const sim::Drawing& drawing, const sim::EntityData& text);
 
 class Renderer {
   public:
     explicit Renderer(const sim::Drawing& drawing) : drawing_(drawing) {}
+    // Lines drawn as wide as their line weights (off: every line one pixel wide).
+    Renderer& ShowingLineweights(bool shown) {
+        showLineweights_ = shown;
+        return *this;
+    }
     // Draws the active space onto painter in view; highlighted entities are drawn emphasised.
     // Returns how many parts of blocks were drawn: the work inside blocks is bounded per frame,
     // however deep and wide blocks insert each other.
@@ -47,12 +75,14 @@ class Renderer {
         std::set<std::pair<const sim::BlockDefinition*, std::array<qreal, 6>>> drawn;
     };
     void DrawEntity(QPainter& painter, const View& view, const sim::EntityData& entity,
-                    const QTransform& placement, bool highlighted, int depth, Frame& frame) const;
+                    const QTransform& placement, bool highlighted, int depth, Frame& frame,
+                    const BlockContext& outer = {}) const;
     // A block's box in its own coordinates, blocks inside it included: what painting a reference
     // to it may cover. Entities of no size add nothing.
     QRectF BlockBox(const sim::BlockDefinition& block, int depth, Frame& frame) const;
 
     const sim::Drawing& drawing_;
+    bool showLineweights_ = false;
 };
 
 }  // namespace navisaz::drawing

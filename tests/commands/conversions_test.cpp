@@ -219,6 +219,42 @@ TEST_F(Conversions, RepairTouchesSingleLineTextsOnly) {
     EXPECT_EQ(multi->text, u"\\U+0633");
 }
 
+// Each conversion says on the host's command line how many texts it changed: those of its kind
+// in the selection, not what else was picked.
+TEST_F(Conversions, EachConversionReportsHowManyTextsItChanged) {
+    const auto convertSingle = [](const CommandContext& c) {
+        ConvertWindowsTextsToNaskh(c, TextKind::SingleLine);
+    };
+    const auto convertMulti = [](const CommandContext& c) {
+        ConvertWindowsTextsToNaskh(c, TextKind::MultiLine);
+    };
+    const struct {
+        void (*command)(const CommandContext&);
+        const char16_t* report;
+    } cases[] = {
+        {ConvertNaskhTextsToWindows, u"5 متن به فونت ويندوز تبديل شد"},  // three and two split
+        {ConvertShiraz2TextsToWindows, u"5 متن به فونت ويندوز تبديل شد"},
+        {+convertSingle, u"3 متن به نسخ تبديل شد"},
+        {+convertMulti, u"2 متن چندخطي به نسخ تبديل شد"},
+        {RepairEscapedTexts, u"3 متن تصحيح شد"},
+    };
+    for (const auto& c : cases) {
+        for (const char* word : {"P1", "P2", "P3"})
+            Text(Widen(word));
+        MText(u"one\\Ptwo", {0, 0, 0}, 1);
+        MText(u"three", {0, 5, 0}, 1);
+        MText(u"", {0, 9, 0}, 1);  // nothing to convert
+        AddEntity(sim::EntityKind::Point);
+        user->QueueSelection(Handles());
+        const std::size_t before = host->history.size();
+        Click(c.command);
+        ASSERT_TRUE(platform.errors.empty()) << Narrow(platform.errors.front());
+        ASSERT_GT(host->history.size(), before);
+        EXPECT_EQ(host->history.back(), c.report);
+        drawing().modelSpace.clear();
+    }
+}
+
 TEST_F(Conversions, ReplaceGivesEachPickedTextItsMemoLine) {
     const sim::EntityRef line = AddEntity(sim::EntityKind::Line, {{0, 0, 0}, {1, 1, 0}});
     const sim::EntityRef first = Text(u"old");

@@ -9,6 +9,7 @@
 
 #include "cad/dxf/dxf_file.h"
 #include "cad/host_error.h"
+#include "cad/sim/sim_application.h"
 #include "cad/variant.h"
 #include "dxf_test_support.h"
 
@@ -134,6 +135,38 @@ TEST(DxfEdits, AnEditChangesOnlyTheEditedProperty) {
 // Each opens, comes back byte for byte unchanged, and takes what the Naskh writer adds (its
 // style, layer, line type and 150 texts) so that ezdxf reads it all, finds the drawing state
 // the commands set, and repairs nothing the original did not need.
+// Edits of every kind made through the host and undone: the drawing saves as the file it was,
+// byte for byte; redone, as the edited one.
+TEST(DxfEdits, UndoneEditsSaveTheFileAsItWas) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
+    ScratchFolder folder;
+    const auto made = RunPython(folder.path(), RichDrawing);
+    ASSERT_EQ(made.status, 0) << made.output;
+    const std::string original = testing::ReadFile(folder / "rich.dxf");
+    auto host = std::make_shared<sim::SimApplication>();
+    host->OpenDrawing(dxf::OpenDxf(folder / "rich.dxf"));
+    sim::Drawing& drawing = *host->ActiveDrawing();
+    const std::shared_ptr<AcadDocument> document = host->ActiveDocument();
+    const std::shared_ptr<AcadBlock> space = document->ModelSpace();
+    document->Layers()->Add(u"NEW");
+    for (std::int32_t i = 0; i < space->Count(); ++i) {
+        const std::shared_ptr<AcadEntity> entity = space->Item(Variant(i));
+        entity->put_Layer(u"NEW");
+        if (entity->ObjectName() == u"AcDbText" || entity->ObjectName() == u"AcDbMText")
+            entity->put_TextString(u"new text");
+    }
+    space->Item(Variant(3))->Delete();
+    space->AddText(u"added", PointVariant({1, 1, 0}), 2);
+    document->SendCommand(u"-style Titles\rarial.ttf\r      celtscale 2.5 ");
+    ASSERT_TRUE(drawing.undo.EndStep(drawing));
+    const std::string edited = dxf::WriteDxf(drawing);
+    ASSERT_NE(edited, original);
+    drawing.undo.Undo(drawing);
+    EXPECT_EQ(dxf::WriteDxf(drawing), original);
+    drawing.undo.Redo(drawing);
+    EXPECT_EQ(dxf::WriteDxf(drawing), edited);
+}
+
 TEST(DxfEdits, FilesOfEveryShapeTakeNewTextsStylesAndLayers) {
     NAVISAZ_NEEDS_LINUX_PROGRAMS();
     ScratchFolder folder;

@@ -6,7 +6,9 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QJsonArray>
@@ -20,8 +22,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -283,6 +289,8 @@ class UserPath : public ::testing::Test {
         original = ReadBack(drawingFile);
         ASSERT_EQ(original.size(), 7);
 
+        // Every test starts with the drafting aids as a new user has them.
+        drawing::DraftingAids{drawing::DefaultSnapModes}.Store();
         host = std::make_shared<sim::SimApplication>();
         host->NewDrawing();
         hosts.Register(u"Autocad.Application.24", host);
@@ -333,6 +341,16 @@ class UserPath : public ::testing::Test {
                 found = found || is == was;
             EXPECT_TRUE(found) << QJsonDocument(was.toObject()).toJson().toStdString();
         }
+    }
+    // A command typed at the host's command line with Enter; true once it has ended and the user
+    // has no step left.
+    bool RunAtHost(const QString& command) {
+        Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
+        Type(drawingWindow(), command);
+        Key(drawingWindow(), "Return");
+        return RunUntil([&] {
+            return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
+        });
     }
     QStringList History() {
         return drawingWindow()->findChild<QPlainTextEdit*>("history")->toPlainText().split('\n');
@@ -495,18 +513,252 @@ TEST_F(UserPath, TheLabellerLabelsThePointsOfAWindowSelection) {
     EXPECT_TRUE(labels[1]["text"].toString().contains("160.000"));
 }
 
+// Two commands undone, one by Ctrl+Z and one by "u" at the command line: the labels and the
+// conversion are gone, the saved file holds what it held, the title's mark comes and goes with
+// the changes, and Ctrl+Y brings the labels back.
+TEST_F(UserPath, UndoTakesBackWholeCommandsAndRedoBringsThemAgain) {
+    const auto everything = [&] {
+        Drag(view(), OnScreen(50, 50), OnScreen(185, 175));  // the points and P12
+        Key(drawingWindow(), "Return");
+    };
+    user->Answer(everything);
+    RunCommand(surface().Button16);  // four labels
+    QTabBar* pages = surface().PageControl1->tabBar();
+    Click(pages, pages->tabRect(1).center());
+    ASSERT_TRUE(RunUntil([&] { return surface().Button2->isVisible(); }));
+    user->Answer(everything);
+    RunCommand(surface().Button2);  // the Latin text "P12" converted to Naskh glyphs
+    EXPECT_TRUE(History().contains(QString::fromUtf16(u"1 متن به نسخ تبديل شد")))
+        << History().join('\n').toStdString();
+    ASSERT_EQ(OfType(SaveAndReadBack(), "MTEXT").size(), 4) << History().join('\n').toStdString();
+    const auto modified = [&] { return drawingWindow()->windowTitle().endsWith("survey.dxf*"); };
+    EXPECT_FALSE(modified());
+
+    Key(drawingWindow(), "ctrl+z");
+    ASSERT_TRUE(RunUntil(modified));
+    Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
+    Type(drawingWindow(), "u");
+    Key(drawingWindow(), "Return");
+    ASSERT_TRUE(RunUntil([&] { return History().contains("Undone: 8 added"); }))
+        << History().join('\n').toStdString();
+    EXPECT_TRUE(modified()) << drawingWindow()->windowTitle().toStdString();
+    QJsonArray saved = SaveAndReadBack();
+    EXPECT_EQ(saved, original) << QJsonDocument(saved).toJson().toStdString();
+    EXPECT_FALSE(modified());
+
+    Key(drawingWindow(), "ctrl+y");
+    ASSERT_TRUE(RunUntil(modified));
+    saved = SaveAndReadBack();
+    ExpectOriginalKept(saved);
+    EXPECT_EQ(OfType(saved, "MTEXT").size(), 4);
+}
+
+// Answers the question about unsaved changes, once it comes, with the button of that name; what
+// it asked and its buttons are kept.
+class SaveQuestion {
+  public:
+    explicit SaveQuestion(const char* button) {
+        timer_.callOnTimeout([this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (answered || box == nullptr || box->objectName() != "saveChanges" ||
+                !box->isVisible())
+                return;
+            answered = true;
+            text = box->text();
+            for (const QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            Click(box->findChild<QPushButton*>(button));
+        });
+        timer_.start(50);
+    }
+    bool answered = false;
+    QString text;
+    QStringList buttons;
+
+  private:
+    QTimer timer_;
+};
+
+// New, Open and closing ask first when the drawing has unsaved changes: Cancel keeps it as it is,
+// Save writes it first, Discard lets it go. A drawing without changes goes without a question.
+TEST_F(UserPath, UnsavedChangesAreSavedDiscardedOrKeptAsTheUserChooses) {
+    const auto drawPolyline = [&] {
+        for (const QPointF& at : {OnScreen(90, 60), OnScreen(120, 65)})
+            user->Answer([&, at] { Click(view(), at); });
+        user->Answer([&] { Key(drawingWindow(), "Return"); });
+        ASSERT_TRUE(RunAtHost("pl"));
+        ASSERT_TRUE(drawingWindow()->windowTitle().endsWith("*"));
+    };
+    const auto title = [&] { return drawingWindow()->windowTitle(); };
+    drawPolyline();
+    {
+        SaveQuestion cancel("cancel");
+        Key(drawingWindow(), "ctrl+n");
+        ASSERT_TRUE(RunUntil([&] { return cancel.answered; }));
+        EXPECT_EQ(cancel.text, QString::fromUtf16(u"تغييرات نقشه «survey.dxf» ذخيره شود؟"));
+        QStringList expected{QString::fromUtf16(u"ذخيره"), QString::fromUtf16(u"ذخيره نشود"),
+                             QString::fromUtf16(u"انصراف")};
+        expected.sort();
+        cancel.buttons.sort();  // laid out as the platform orders them
+        EXPECT_EQ(cancel.buttons, expected);
+        ASSERT_TRUE(RunUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(title().endsWith("survey.dxf*")) << title().toStdString();
+    }
+    {
+        SaveQuestion save("save");
+        Key(drawingWindow(), "ctrl+n");
+        ASSERT_TRUE(RunUntil([&] { return save.answered && !title().contains("survey"); }));
+        EXPECT_FALSE(title().endsWith("*")) << title().toStdString();
+        const QJsonArray saved = ReadBack(drawingFile);
+        ExpectOriginalKept(saved);
+        EXPECT_EQ(OfType(saved, "LWPOLYLINE").size(), 2);
+    }
+    drawPolyline();
+    {
+        SaveQuestion cancel("cancel");
+        CloseAsTheWindowManagerDoes(drawingWindow());
+        ASSERT_TRUE(RunUntil([&] { return cancel.answered; }));
+        QTest::qWait(100);
+        EXPECT_TRUE(drawingWindow()->isVisible());
+    }
+    {
+        SaveQuestion discard("discard");
+        CloseAsTheWindowManagerDoes(drawingWindow());
+        ASSERT_TRUE(RunUntil([&] { return discard.answered && !drawingWindow()->isVisible(); }));
+    }
+    EXPECT_EQ(OfType(ReadBack(drawingFile), "LWPOLYLINE").size(), 2);
+}
+
+// Points typed as in a CAD program (absolute, relative, polar), pl's Undo and Close typed, a right
+// click for Enter, and a command the host does not know, which it says.
+TEST_F(UserPath, TypedPointsKeywordsAndTheRightClickAnswerTheHost) {
+    const auto line = [&](const QString& text) {
+        Type(drawingWindow(), text);
+        Key(drawingWindow(), "Return");
+    };
+    Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
+    line("nosuch");
+    EXPECT_TRUE(RunUntil([&] {
+        return History().contains("Unknown command \"NOSUCH\".  Press F1 for help.");
+    })) << History().join('\n').toStdString();
+
+    for (const char* answer : {"100,50", "@40,0", "@99,99", "u", "@20<90", "c"})
+        user->Answer([&, answer] { line(answer); });
+    ASSERT_TRUE(RunAtHost("pl"));
+    user->Answer([&] { line("0,0"); });
+    user->Answer([&] { line("@10,0"); });
+    user->Answer([&] {
+        const QPoint at = InWindow(view());
+        Xdotool({"mousemove", "--window", WindowOf(view()), Number(at.x()), Number(at.y()), "click",
+                 "3"});
+    });
+    ASSERT_TRUE(RunAtHost("pl"));
+
+    const QJsonArray saved = SaveAndReadBack();
+    ExpectOriginalKept(saved);
+    const QJsonArray polylines = OfType(saved, "LWPOLYLINE");
+    ASSERT_EQ(polylines.size(), 3) << History().join('\n').toStdString();
+    const QJsonArray triangle = polylines[1]["points"].toArray();
+    const double expected[][2] = {{100, 50}, {140, 50}, {140, 70}};
+    ASSERT_EQ(triangle.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(triangle[i][0].toDouble(), expected[i][0], 1e-9) << i;
+        EXPECT_NEAR(triangle[i][1].toDouble(), expected[i][1], 1e-9) << i;
+    }
+    EXPECT_TRUE(polylines[1]["closed"].toBool());
+    EXPECT_EQ(polylines[2]["points"].toArray().size(), 2);
+    EXPECT_FALSE(polylines[2]["closed"].toBool());
+}
+
+// Clicks near a corner and a survey point snap to them exactly, with the marker shown; F3 turns
+// snapping off; the osnap command's dialog turns ortho on, which keeps the next point level.
+TEST_F(UserPath, ObjectSnapsOrthoAndTheirSettings) {
+    const QPointF nearCorner = OnScreen(80, 80) + QPointF(3, -2);
+    const QPointF nearP1 = OnScreen(100, 100) + QPointF(-2, 3);
+    const QPointF nearP2 = OnScreen(160, 110) + QPointF(3, 2);
+    bool markerShown = false;
+    user->Answer([&] { Click(view(), nearCorner); });
+    user->Answer([&] {
+        Xdotool({"mousemove", "--window", WindowOf(view()), Number(InWindow(view(), nearP1).x()),
+                 Number(InWindow(view(), nearP1).y())});
+        QTest::qWait(100);
+        const std::optional<drawing::Snap> snap = drawingWindow()->SnapAt(nearP1);
+        markerShown = snap && snap->mode == drawing::SnapMode::Node;
+        Click(view(), nearP1);
+    });
+    user->Answer([&] {
+        Key(drawingWindow(), "F3");
+        Click(view(), nearP2);
+    });
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    ASSERT_TRUE(RunAtHost("pl"));
+    EXPECT_TRUE(markerShown);
+    EXPECT_FALSE(drawingWindow()->aids().snapOn);
+
+    // The settings dialog: ortho on, snapping back on.
+    bool set = false;
+    QTimer dialogUser;
+    dialogUser.callOnTimeout([&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (set || dialog == nullptr || dialog->objectName() != "snapSettings" ||
+            !dialog->isVisible())
+            return;
+        set = true;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        for (const char* box : {"orthoOn", "snapOn"}) {
+            const auto* check = dialog->findChild<QCheckBox*>(box);
+            Click(check, QPointF(8, check->height() / 2.0));  // on the box itself
+        }
+        Key(dialog, "Return");
+    });
+    dialogUser.start(50);
+    Type(drawingWindow(), "osnap");
+    Key(drawingWindow(), "Return");
+    ASSERT_TRUE(RunUntil([&] { return set && QApplication::activeModalWidget() == nullptr; }));
+    dialogUser.stop();
+    EXPECT_TRUE(drawingWindow()->aids().orthoOn);
+    EXPECT_TRUE(drawingWindow()->aids().snapOn);
+    Click(drawingWindow()->findChild<QToolButton*>("lwtButton"));
+    EXPECT_TRUE(RunUntil([&] { return drawingWindow()->aids().lineweightsShown; }));
+
+    user->Answer([&] { Click(view(), OnScreen(50, 150)); });
+    user->Answer([&] { Click(view(), OnScreen(70, 157)); });
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    ASSERT_TRUE(RunAtHost("pl"));
+
+    const QJsonArray polylines = OfType(SaveAndReadBack(), "LWPOLYLINE");
+    ASSERT_EQ(polylines.size(), 3);
+    const QJsonArray snapped = polylines[1]["points"].toArray();
+    ASSERT_EQ(snapped.size(), 3);
+    EXPECT_EQ(snapped[0], QJsonArray({80.0, 80.0}));
+    EXPECT_EQ(snapped[1], QJsonArray({100.0, 100.0}));
+    EXPECT_NE(snapped[2], QJsonArray({160.0, 110.0}));  // snapping was off
+    EXPECT_NEAR(snapped[2][0].toDouble(), 160, 3 * Pixel());
+    const QJsonArray level = polylines[2]["points"].toArray();
+    ASSERT_EQ(level.size(), 2);
+    EXPECT_EQ(level[1][1].toDouble(), level[0][1].toDouble());
+    EXPECT_NEAR(level[1][0].toDouble(), 70, Pixel());
+}
+
+// The pointer resting on a command button shows the help page's words for it.
+TEST_F(UserPath, AButtonExplainsItselfWhenThePointerRestsOnIt) {
+    ASSERT_FALSE(surface().Button3->toolTip().isEmpty());
+    Xdotool({"windowfocus", "--sync", WindowOf(&form())});  // tooltips show in the active window
+    const QPoint at = InWindow(surface().Button3);
+    Xdotool({"mousemove", "--window", WindowOf(surface().Button3), Number(at.x()), Number(at.y())});
+    EXPECT_TRUE(RunUntil([&] {
+        return QToolTip::isVisible() &&
+               QToolTip::text().startsWith(QString::fromUtf16(u"هر سطر کادر متن"));
+    })) << QToolTip::text().toStdString();
+}
+
 // The host's own polyline command, typed at its command line: three clicks and Enter.
 TEST_F(UserPath, PlTakesThreeClicksAndEnter) {
     const QPointF clicks[] = {OnScreen(90, 60), OnScreen(120, 65), OnScreen(140, 50)};
     for (const QPointF& at : clicks)
         user->Answer([&, at] { Click(view(), at); });
     user->Answer([&] { Key(drawingWindow(), "Return"); });
-    Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
-    Type(drawingWindow(), "pl");
-    Key(drawingWindow(), "Return");
-    ASSERT_TRUE(RunUntil([&] {
-        return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
-    }));
+    ASSERT_TRUE(RunAtHost("pl"));
     const QJsonArray saved = SaveAndReadBack();
     ExpectOriginalKept(saved);
     const QJsonArray polylines = OfType(saved, "LWPOLYLINE");
@@ -567,6 +819,29 @@ TEST_F(UserPath, SaveAsWritesTheDrawingUnderANewNameThatCtrlSKeepsTo) {
 
 // Closing the drawing window while the catalogue asks for a block's place, twice: the pick ends
 // as with Esc, the host's window comes back with the catalogue inside it, and nothing crashes.
+// The catalogue docks at the drawing window's side, beside the drawing; for the hatch pick it
+// steps aside (its dock out of sight), and comes back when the pick is over.
+TEST_F(UserPath, TheCatalogueDocksBesideTheDrawingAndStepsAsideForThePick) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    TFStandard* catalogue = form().FStandard;
+    auto* dock = qobject_cast<QDockWidget*>(catalogue->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->window(), drawingWindow());
+    const auto onWindow = [&](const QWidget* w) {
+        return QRect(w->mapTo(drawingWindow(), QPoint(0, 0)), w->size());
+    };
+    EXPECT_FALSE(onWindow(dock).intersects(onWindow(view())));
+    bool asideDuringPick = false;
+    user->Answer([&] {
+        asideDuringPick = !dock->isVisible() && !catalogue->isVisible();
+        Key(drawingWindow(), "Escape");
+    });
+    RunCommand(catalogue->ui().Button2);
+    EXPECT_TRUE(asideDuringPick);
+    EXPECT_TRUE(RunUntil([&] { return dock->isVisible() && catalogue->isVisible(); }));
+}
+
 TEST_F(UserPath, TheDrawingWindowClosedDuringACataloguePickTwice) {
     Click(form().ui().Button2);
     ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -10,7 +11,9 @@
 #include <QWindow>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <tuple>
 
 #include <xcb/xcb.h>
 
@@ -18,11 +21,15 @@
 #include "cad/names.h"
 #include "cad/running_hosts.h"
 #include "commands/qt/UFFarsi.h"
+#include "engine/codepage.h"
+#include "engine/ipt_encoder.h"
+#include "scratch_folder.h"
 #include "shell/Navisaz.h"
 #include "shell/drawing/drawing_window.h"
 #include "shell/drawing/renderer.h"
 #include "shell/qt_platform.h"
 #include "support/recording_platform.h"
+#include "text_helpers.h"
 #include "ui_UFFarsi.h"
 
 namespace navisaz::drawing {
@@ -166,6 +173,187 @@ TEST(Renderer, NaskhAndShiraz2TextsAreShownDecoded) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), u"باغ 12"), shown.end());
 }
 
+// Colours as the file says: ByBlock parts of a block take the reference's colour, parts on
+// layer 0 its layer, other parts their own layer; and the picture shows them so.
+TEST(Renderer, BlockPartsTakeTheColourAndLayerOfTheirReference) {
+    sim::Drawing drawing;
+    drawing.layers.push_back({.name = u"ROADS", .color = 3});
+    drawing.layers.push_back({.name = u"OFF", .color = -5});
+    drawing.layers.push_back({.name = u"TREES", .color = 1});
+    sim::BlockDefinition block{.name = u"SYMBOL"};
+    const auto part = [&](std::int32_t color, const char16_t* layer) {
+        auto line = std::make_shared<sim::EntityData>();
+        line->kind = EntityKind::Line;
+        line->color = color;
+        line->layer = layer;
+        line->points = {{0, 0, 0}, {10, 0, 0}};
+        block.entities.push_back(line);
+        return line;
+    };
+    const auto byBlock = part(ColorByBlock, u"0");
+    const auto byLayerOnZero = part(ColorByLayer, u"0");
+    const auto byLayerOwn = part(ColorByLayer, u"ROADS");
+    const auto own = part(6, u"0");
+    drawing.blocks.push_back(block);
+    const BlockContext blueOnTrees{5, u"TREES"};
+    const struct {
+        const char* what;
+        const sim::EntityData& entity;
+        BlockContext outer;
+        bool inside;
+        std::int32_t color;
+    } cases[] = {
+        {"ByBlock in a blue reference", *byBlock, blueOnTrees, true, 5},
+        {"ByLayer on layer 0 in a reference on TREES", *byLayerOnZero, blueOnTrees, true, 1},
+        {"ByLayer on its own layer", *byLayerOwn, blueOnTrees, true, 3},
+        {"its own colour", *own, blueOnTrees, true, 6},
+        {"ByBlock outside any block", *byBlock, {}, false, 7},
+        {"ByLayer on layer 0 outside any block", *byLayerOnZero, blueOnTrees, false, 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolvedColor(drawing, c.entity, c.outer, c.inside), c.color) << c.what;
+    sim::EntityData offLayer = *byLayerOwn;
+    offLayer.layer = u"OFF";
+    EXPECT_EQ(ResolvedColor(drawing, offLayer), 5);
+
+    // A reference in red on TREES: its ByBlock line is drawn red, not black.
+    const sim::EntityRef insert = drawing.AddEntity(drawing.modelSpace, EntityKind::Insert);
+    insert->blockName = u"SYMBOL";
+    insert->color = 1;
+    insert->layer = u"TREES";
+    block.entities = {byBlock};
+    drawing.blocks = {block};
+    QImage image(QSize(100, 100), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const View view = View::Showing(Box{0, -5, 10, 5}, image.size());
+    Renderer(drawing).Draw(painter, view);
+    painter.end();
+    const QPoint middle = view.ToScreen({5, 0, 0}).toPoint();
+    int red = 0, other = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        const QColor c = image.pixelColor(middle + QPoint(0, dy));
+        red += c.red() > 200 && c.green() < c.red() - 60 && c.green() == c.blue() ? 1 : 0;
+        other += c != QColor(Qt::white) && !(c.red() > 200 && c.green() == c.blue()) ? 1 : 0;
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(other, 0);
+}
+
+// Line weights as the file says them, by layer and by block as colours go, shown only when asked.
+TEST(Renderer, LineWeightsAreResolvedAndShownOnRequest) {
+    sim::Drawing drawing;
+    drawing.layers.push_back({.name = u"HEAVY", .lineweight = 100});
+    const sim::EntityRef line = drawing.AddEntity(drawing.modelSpace, EntityKind::Line);
+    line->points = {{0, 0, 0}, {10, 0, 0}};
+    line->layer = u"HEAVY";
+    const BlockContext heavyBlock{7, u"0", 70};
+    sim::EntityData byBlock = *line;
+    byBlock.lineweight = -2;
+    sim::EntityData fixed = *line;
+    fixed.lineweight = 35;
+    sim::EntityData byDefault = *line;
+    byDefault.lineweight = -3;
+    EXPECT_EQ(ResolvedLineweight(drawing, *line), 100);
+    EXPECT_EQ(ResolvedLineweight(drawing, byBlock, heavyBlock, true), 70);
+    EXPECT_EQ(ResolvedLineweight(drawing, fixed), 35);
+    EXPECT_EQ(ResolvedLineweight(drawing, byDefault), BlockContext::DefaultLineweight);
+    EXPECT_EQ(LineweightPixels(13), 1.0);
+    EXPECT_EQ(LineweightPixels(100), 4.0);
+
+    for (const bool shown : {false, true}) {
+        QImage image(QSize(100, 100), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const View view = View::Showing(Box{0, -5, 10, 5}, image.size());
+        Renderer(drawing).ShowingLineweights(shown).Draw(painter, view);
+        painter.end();
+        const QPoint middle = view.ToScreen({5, 0, 0}).toPoint();
+        int rows = 0;
+        for (int dy = -6; dy <= 6; ++dy)
+            rows += image.pixelColor(middle + QPoint(0, dy)).lightness() < 128 ? 1 : 0;
+        EXPECT_EQ(rows >= 3, shown) << rows;
+    }
+}
+
+// A hatch of dots is drawn as dots from our pattern file, a hatch of lines as lines, both inside
+// the outline only.
+TEST(Renderer, HatchPatternsAreDrawnAsTheirPatternFileSays) {
+    const auto inkOf = [](const char16_t* pattern) {
+        sim::Drawing drawing;
+        const sim::EntityRef hatch = drawing.AddEntity(drawing.modelSpace, EntityKind::Hatch);
+        hatch->patternName = pattern;
+        hatch->patternScale = 4;  // dots 6.35 apart: eight pixels at the view's scale
+        hatch->loops = {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}};
+        QImage image(QSize(260, 260), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const View view = View::Showing(Box{-30, -30, 130, 130}, image.size());
+        Renderer(drawing).Draw(painter, view);
+        painter.end();
+        const QRect inside = QRectF(view.ToScreen({5, 95, 0}), view.ToScreen({95, 5, 0})).toRect();
+        const QRectF outline =
+            QRectF(view.ToScreen({0, 100, 0}), view.ToScreen({100, 0, 0})).adjusted(-2, -2, 2, 2);
+        const auto inked = [&](int x, int y) {
+            return image.rect().contains(x, y) && image.pixelColor(x, y).lightness() < 200;
+        };
+        // The longest straight run of ink inside, in any of four directions.
+        int ink = 0, outside = 0, longestRun = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (!inside.contains(x, y)) {
+                    outside += inked(x, y) && !outline.contains(x, y) ? 1 : 0;
+                    continue;
+                }
+                ink += inked(x, y) ? 1 : 0;
+                for (const QPoint step :
+                     {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1), QPoint(1, -1)}) {
+                    int run = 0;
+                    while (run < 200 && inked(x + run * step.x(), y + run * step.y()))
+                        ++run;
+                    longestRun = std::max(longestRun, run);
+                }
+            }
+        }
+        return std::tuple{ink, longestRun, outside};
+    };
+    const auto [dotInk, dotRun, dotOutside] = inkOf(u"DOTS");
+    EXPECT_GT(dotInk, 50);
+    EXPECT_LE(dotRun, 4);  // no ink in a line longer than a dot, whichever way
+    EXPECT_EQ(dotOutside, 0);
+    const auto [lineInk, lineRun, lineOutside] = inkOf(u"NET");
+    EXPECT_GT(lineRun, 100);  // the grid's rows run across the outline
+    EXPECT_EQ(lineOutside, 0);
+    (void)lineInk;
+}
+
+// A text kind the host does not model (an attribute definition outside a block) is drawn.
+TEST(Renderer, TextsTheHostDoesNotModelAreDrawn) {
+    testing::ScratchFolder folder;
+    const fs::path file = folder / "attdef.dxf";
+    std::ofstream(file) << "0\nSECTION\n2\nENTITIES\n0\nATTDEF\n8\n0\n10\n10.0\n20\n10.0\n"
+                           "40\n5.0\n1\ndefault\n3\nprompt\n2\nSTATION\n70\n0\n0\nENDSEC\n"
+                           "0\nEOF\n";
+    const auto drawing = dxf::OpenDxf(file);
+    ASSERT_TRUE(drawing->modelSpace.empty());
+    QImage image(QSize(200, 100), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const View view = View::Showing(Box{0, 0, 60, 30}, image.size());
+    Renderer(*drawing).Draw(painter, view);
+    painter.end();
+    EXPECT_GT(InkNear(image, view.ToScreen({20, 12, 0}), 8), 5);
+}
+
+TEST(Renderer, IptTextsAreShownDecoded) {
+    sim::Drawing drawing;
+    drawing.textStyles.push_back({.name = u"farsiIPT", .fontFile = u"IBadr.ttf"});
+    const sim::EntityRef text = drawing.AddEntity(drawing.modelSpace, EntityKind::Text);
+    text->style = u"farsiIPT";
+    text->text = WidenBytes(CodePage::Windows1256, WindowsToIpt(testing::Cp1256("سلام دنیا")));
+    EXPECT_EQ(ShownText(drawing, *text).toStdU16String(), u"سلام دنيا");
+}
+
 class Window : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -287,23 +475,41 @@ TEST_F(Window, TheInteractivePolylineCommand) {
 }
 
 // The desktop places the program's tool windows inside the host's window and takes them out.
+// Tool windows go into the host's window docked at its side: beside the drawing, one below the
+// other, never over the drawing or each other; out again, their dock goes out of sight.
 TEST_F(Window, ToolWindowsMoveIntoTheHostsWindowAndOut) {
     QtPlatform platform;
-    QWidget tool(nullptr, Qt::Tool);
-    tool.setObjectName("TFStandard1");
-    tool.resize(333, 592);
-    tool.show();
+    QWidget catalogue(nullptr, Qt::Tool), editor(nullptr, Qt::Tool);
+    catalogue.setObjectName("TFStandard1");
+    catalogue.resize(333, 592);
+    editor.setObjectName("TFarsiCad1");
+    editor.resize(300, 200);
+    catalogue.show();
+    editor.show();
     platform.SetWindowParent(u"TFStandard1", host->windowHandle, 671, 36);
-    EXPECT_EQ(tool.parentWidget(), window.get());
-    EXPECT_TRUE(tool.isVisible());
-    // Kept inside a host window too small for the designed place.
-    EXPECT_EQ(tool.pos(), QPoint(900 - 333, 36));
+    platform.SetWindowParent(u"TFarsiCad1", host->windowHandle, 10, 20);
+    QApplication::processEvents();
+    const auto onWindow = [&](const QWidget& w) {
+        return QRect(w.mapTo(window.get(), QPoint(0, 0)), w.size());
+    };
+    const QRect drawing = onWindow(window->view());
+    for (const QWidget* tool : {&catalogue, &editor}) {
+        EXPECT_EQ(tool->window(), window.get()) << tool->objectName().toStdString();
+        EXPECT_TRUE(tool->isVisible());
+        ASSERT_NE(qobject_cast<QDockWidget*>(tool->parentWidget()), nullptr);
+        EXPECT_EQ(window->dockWidgetArea(qobject_cast<QDockWidget*>(tool->parentWidget())),
+                  Qt::RightDockWidgetArea);
+        EXPECT_FALSE(onWindow(*tool).intersects(drawing)) << tool->objectName().toStdString();
+    }
+    EXPECT_FALSE(onWindow(catalogue).intersects(onWindow(editor)));
     platform.SetWindowParent(u"TFStandard1", 0, 0, 0);
-    EXPECT_FALSE(tool.isVisible());
+    EXPECT_FALSE(catalogue.isVisible());
+    EXPECT_FALSE(catalogue.parentWidget()->isVisible());  // its dock with it
     platform.SetWindowParent(u"TFStandard1", host->windowHandle, 10, 20);
-    EXPECT_TRUE(tool.isVisible());
-    EXPECT_EQ(tool.pos(), QPoint(10, 20));
-    tool.setParent(nullptr);
+    EXPECT_TRUE(catalogue.isVisible());
+    EXPECT_TRUE(catalogue.parentWidget()->isVisible());
+    catalogue.setParent(nullptr);
+    editor.setParent(nullptr);
 }
 
 // A native window of ours that is no widget: the tool window's native window becomes its child.

@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cad/names.h"
 #include "shell/drawing/entity_extents.h"
+#include "shell/drawing/hatch_patterns.h"
 #include "shell/drawing/picking.h"
+#include "shell/drawing/snapping.h"
 
 namespace navisaz::drawing {
 namespace {
@@ -266,6 +272,131 @@ TEST_F(Picking, AWindowTakesWhatItHoldsACrossingWhatItTouches) {
     EXPECT_EQ(InRectangle({49, 99}, {51, 101}), Taken{point});
     EXPECT_EQ(InRectangle({50, 0}, {50, 200}), Taken{});
     EXPECT_EQ(InRectangle({200, 100}, {0, 100}), Taken{});
+}
+
+// Object snaps: the exact point of the mode nearest the cursor within the aperture; the nearest
+// point on an entity only where no other mode has one.
+TEST_F(Picking, TheCursorSnapsToTheNearestPointOfTheModesTurnedOn) {
+    Add(EntityKind::Point, {{50, 50, 0}});  // pixel (100, 100)
+    constexpr std::uint32_t all = DefaultSnapModes | static_cast<std::uint32_t>(SnapMode::Nearest);
+    const struct {
+        const char* what;
+        PlanePoint cursor;
+        std::uint32_t modes;
+        std::optional<Snap> snap;
+    } cases[] = {
+        {"the line's end", {22, 182}, all, Snap{SnapMode::Endpoint, {10, 10, 0}}},
+        {"the line's middle", {51, 183}, all, Snap{SnapMode::Midpoint, {25, 10, 0}}},
+        {"along the line", {35, 182}, all, Snap{SnapMode::Nearest, {17.5, 10, 0}}},
+        {"along the line, nearest off", {35, 182}, DefaultSnapModes, std::nullopt},
+        {"the circle's centre", {142, 61}, all, Snap{SnapMode::Centre, {70, 70, 0}}},
+        {"the text's insertion point", {21, 101}, all, Snap{SnapMode::Insertion, {10, 50, 0}}},
+        {"the polyline's corner", {178, 141}, all, Snap{SnapMode::Endpoint, {90, 30, 0}}},
+        {"the middle of the closing side", {151, 161}, all, Snap{SnapMode::Midpoint, {75, 20, 0}}},
+        {"the survey point", {103, 98}, all, Snap{SnapMode::Node, {50, 50, 0}}},
+        {"the line's end, only nodes on", {22, 182}, 8, std::nullopt},
+        {"nothing near", {100, 30}, all, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Snap> snap = FindSnap(drawing, viewport, c.cursor, c.modes, 8);
+        ASSERT_EQ(snap.has_value(), c.snap.has_value()) << c.what;
+        if (!snap)
+            continue;
+        EXPECT_EQ(snap->mode, c.snap->mode) << c.what;
+        EXPECT_NEAR(snap->world.x, c.snap->world.x, 1e-9) << c.what;
+        EXPECT_NEAR(snap->world.y, c.snap->world.y, 1e-9) << c.what;
+    }
+    // On the circle's rim, the nearest point is on the rim, in the cursor's direction.
+    const std::optional<Snap> rim = FindSnap(drawing, viewport, {160, 60}, all, 8);
+    ASSERT_TRUE(rim);
+    EXPECT_EQ(rim->mode, SnapMode::Nearest);
+    EXPECT_NEAR(rim->world.x, 80, 1e-9);
+    EXPECT_NEAR(rim->world.y, 70, 1e-9);
+}
+
+TEST(Ortho, KeepsThePointOnTheNearerAxisThroughTheBase) {
+    const Point3 base{10, 10, 0};
+    EXPECT_EQ(Orthogonal(base, {20, 13, 0}), (Point3{20, 10, 0}));
+    EXPECT_EQ(Orthogonal(base, {8, -30, 0}), (Point3{10, -30, 0}));
+    EXPECT_EQ(Orthogonal(base, {15, 15, 0}), (Point3{15, 10, 0}));  // a tie: horizontal
+}
+
+TEST(HatchPatterns, AreReadFromPatFilesAndBadLinesAreNamed) {
+    const std::vector<HatchPattern> patterns = ParsePatFile(
+        ";; two patterns\r\n*GRID, A grid ; of lines\n0, 0,0, 0,2\n90, 1,0, 0,2\n\n"
+        "*dash\n45, 0.5,-1, 1,3, 2,-1,0,-1\n");
+    ASSERT_EQ(patterns.size(), 2u);
+    EXPECT_EQ(patterns[0].name, "GRID");
+    EXPECT_EQ(patterns[0].description, "A grid");
+    EXPECT_EQ(patterns[0].lines[1], (PatternLine{90, {1, 0}, {0, 2}, {}}));
+    EXPECT_EQ(patterns[1].lines[0], (PatternLine{45, {0.5, -1}, {1, 3}, {2, -1, 0, -1}}));
+    EXPECT_EQ(FindPattern(patterns, "Dash"), &patterns[1]);
+    EXPECT_EQ(FindPattern(patterns, "DOTS"), nullptr);
+
+    const struct {
+        const char* text;
+        const char* message;
+    } bad[] = {
+        {"0, 0,0, 0,1\n", "line 1: a line before the first pattern's name"},
+        {"*A\n0, 0,0, 0\n", "line 2: a line needs angle, origin and offset"},
+        {"*A\n\n0, 0,x, 0,1\n", "line 3: \"x\" is not a number"},
+        {"*, nameless\n", "line 1: a pattern without a name"},
+    };
+    for (const auto& b : bad) {
+        try {
+            ParsePatFile(b.text);
+            ADD_FAILURE() << b.text;
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), b.message);
+        }
+    }
+}
+
+// Our own pattern file holds every pattern the sample catalogue hatches with.
+TEST(HatchPatterns, OurPatternFileHoldsTheCataloguesPatterns) {
+    std::ifstream file(std::filesystem::path(NAVISAZ_SOURCE_DIR) / "data" / "CADSupport" /
+                       "Patterns" / "navisaz.pat");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::vector<HatchPattern> patterns = ParsePatFile(text.str());
+    for (const char* name :
+         {"ANSI31", "ANSI32", "ANSI33", "ANSI34", "ANSI37", "DOTS", "GRASS", "SWAMP", "NET"}) {
+        const HatchPattern* pattern = FindPattern(patterns, name);
+        ASSERT_NE(pattern, nullptr) << name;
+        EXPECT_FALSE(pattern->lines.empty()) << name;
+    }
+}
+
+TEST(HatchPatterns, StrokesCoverTheAreaTurnedAndScaled) {
+    const HatchPattern grid{"GRID", "", {{0, {0, 0}, {0, 3}, {}}, {90, {0, 0}, {0, 3}, {}}}};
+    const HatchPattern dots{"DOTS", "", {{0, {0, 0}, {1, 2}, {0, -2}}}};
+    const Box area{0, 0, 10, 10};
+    std::vector<Stroke> strokes;
+    ASSERT_TRUE(PatternStrokes(grid, 0, 1, area, 1000, strokes));
+    ASSERT_EQ(strokes.size(), 8u);  // four rows at y = 0, 3, 6, 9 and four columns
+    for (const Stroke& s : strokes) {
+        const bool row = s.from.y == s.to.y;
+        EXPECT_NEAR(row ? std::fabs(s.to.x - s.from.x) : std::fabs(s.to.y - s.from.y), 10, 1e-9);
+        EXPECT_NEAR(std::fmod(row ? s.from.y : s.from.x, 3.0), 0, 1e-9);
+    }
+    strokes.clear();
+    ASSERT_TRUE(PatternStrokes(dots, 0, 1, area, 1000, strokes));
+    EXPECT_GE(strokes.size(), 25u);
+    for (const Stroke& s : strokes) {
+        EXPECT_EQ(s.from, s.to);  // dots, not lines
+        EXPECT_TRUE(area.Grown(1e-9).Contains(s.from)) << s.from.x << "," << s.from.y;
+        // Rows two apart, each row's dots shifted one along from the row below.
+        const double row = std::round(s.from.y / 2);
+        EXPECT_NEAR(s.from.y, row * 2, 1e-9);
+        EXPECT_NEAR(std::fmod(s.from.x - row + 20, 2.0), 0, 1e-9);
+    }
+    // Turned a right angle and scaled by two: the rows become columns six apart.
+    strokes.clear();
+    ASSERT_TRUE(PatternStrokes(grid, std::numbers::pi / 2, 2, area, 1000, strokes));
+    EXPECT_EQ(strokes.size(), 4u);
+    // Too fine to draw stroke by stroke.
+    strokes.clear();
+    EXPECT_FALSE(PatternStrokes(grid, 0, 0.001, area, 1000, strokes));
 }
 
 }  // namespace

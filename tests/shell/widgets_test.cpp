@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,9 +17,12 @@
 #include "cad/names.h"
 #include "catalogue/catalogue_fixture.h"
 #include "catalogue/qt/UStandard.h"
+#include "commands/handlers.h"
 #include "commands/qt/UFFarsi.h"
 #include "engine/naskh_encoder.h"
 #include "shell/Navisaz.h"
+#include "shell/help_tips.h"
+#include "shell/qt_translations.h"
 #include "text_helpers.h"
 #include "ui_Navisaz.h"
 #include "ui_UFFarsi.h"
@@ -35,6 +40,46 @@ class Windows : public testing::HostFixture {
     }
     std::unique_ptr<TForm1> form;
 };
+
+// Every command button of the surface explains itself with the help page's words.
+TEST_F(Windows, EveryCommandButtonHasItsHelpAsTooltip) {
+    QFile page(QStringLiteral(NAVISAZ_SOURCE_DIR "/data/HELP/index.htm"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_GT(SetHelpTooltips(*form, html), 0);
+    std::vector<std::u16string> buttons = HandlerControlNames();
+    buttons.push_back(u"Button18");
+    for (const std::u16string& name : buttons) {
+        const auto* button =
+            form->FFarsi1()->findChild<QPushButton*>(QString::fromStdU16String(name));
+        if (button == nullptr)
+            continue;  // a control without a button (the number field)
+        EXPECT_FALSE(button->toolTip().isEmpty())
+            << Narrow(name) << " " << button->text().toStdString();
+    }
+    const auto* naskh = form->FFarsi1()->findChild<QPushButton*>("Button3");
+    EXPECT_TRUE(naskh->toolTip().startsWith(QString::fromUtf16(u"هر سطر کادر متن")))
+        << naskh->toolTip().toStdString();
+    const auto entries = HelpEntries("<dt>A &amp; <b>B</b></dt>\n<dd>one\n  two</dd>");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], std::make_pair(QString("A & B"), QString("one two")));
+}
+
+// The standard dialogs' buttons in Persian, from Qt's own translation.
+TEST(QtTranslations, TheStandardButtonsArePersian) {
+    const std::unique_ptr<QTranslator> persian = PersianQtTranslator();
+    ASSERT_NE(persian, nullptr);
+    QApplication::installTranslator(persian.get());
+    const QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    const QString cancel = buttons.button(QDialogButtonBox::Cancel)->text();
+    QApplication::removeTranslator(persian.get());
+    EXPECT_NE(cancel,
+              QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text());
+    bool persianLetters = false;
+    for (const QChar c : cancel)
+        persianLetters = persianLetters || (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF);
+    EXPECT_TRUE(persianLetters) << cancel.toStdString();
+}
 
 TEST_F(Windows, CommandSurfaceCaptionsDefaultsAndPages) {
     struct Caption {
