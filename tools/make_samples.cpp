@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <iostream>
 #include <numbers>
 
@@ -60,8 +61,9 @@ sim::EntityRef Polyline(sim::Drawing& d, const char16_t* layer, std::vector<Poin
     return p;
 }
 
-sim::Drawing SurveyMap() {
-    sim::Drawing d;
+std::unique_ptr<sim::Drawing> SurveyMap() {
+    auto map = std::make_unique<sim::Drawing>();
+    sim::Drawing& d = *map;
     d.name = u"survey_map.dxf";
     for (const auto& [name, color] :
          std::vector<std::pair<const char16_t*, int>>{{u"POINTS", 1},
@@ -170,7 +172,7 @@ sim::Drawing SurveyMap() {
     // A leader to the well.
     sim::EntityRef leader = Add(d, EntityKind::Leader, u"ANNOTATION");
     leader->points = {{E0 + 70, N0 + 20, 0}, {E0 + 76, N0 + 26, 0}, {E0 + 82, N0 + 26, 0}};
-    return d;
+    return map;
 }
 
 }  // namespace
@@ -184,7 +186,7 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path folder = argv[1];
         std::filesystem::create_directories(folder);
-        navisaz::dxf::SaveDxf(navisaz::SurveyMap(), folder / "survey_map.dxf");
+        navisaz::dxf::SaveDxf(*navisaz::SurveyMap(), folder / "survey_map.dxf");
         std::filesystem::remove(folder / "survey_map.bak");
         std::cout << "wrote " << (folder / "survey_map.dxf").string() << "\n";
     } catch (const std::exception& error) {
