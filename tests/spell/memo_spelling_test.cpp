@@ -75,7 +75,7 @@ TEST_F(Spelling, MisspeltWordsAreUnderlinedAsTheTextChanges) {
     QTextCursor end(memo->document());
     end.movePosition(QTextCursor::End);
     end.insertText(QString::fromUtf16(u"ا"));  // typed on: سلما
-    end.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 2);
+    end.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 2);
     end.insertText(QString::fromUtf16(u"ام"));  // now سلام
     EXPECT_EQ(Underlined(*memo), QStringList({QString::fromUtf16(u"پرندح")}));
 }
@@ -104,6 +104,7 @@ TEST_F(Spelling, AddedWordsAreNoLongerUnderlinedAndAreKept) {
     QAction* add = menu->findChild<QAction*>("addToDictionary");
     ASSERT_NE(add, nullptr);
     add->trigger();
+    menu.reset();  // a child of the memo
     EXPECT_TRUE(Underlined(*memo).isEmpty());
     QFile file(personalFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
