@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <functional>
 
 #include "cad/running_hosts.h"
@@ -96,27 +97,37 @@ class SpellingPath : public ::testing::Test {
                                 QString(c), {});
     }
 
-    // Right click on the word, then the menu entry with the given caption.
+    // Right click on the word, then the menu entry with the given caption. The menu waits in a
+    // loop of its own: the entry is clicked from a timer, as the user would while it is open.
     void ChooseFromTheMenuOf(const QString& word, const QString& caption) {
+        QStringList captions;
+        bool chosen = false;
+        QTimer user;
+        user.callOnTimeout([&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr || !menu->isVisible() || !captions.isEmpty())
+                return;
+            for (const QAction* action : menu->actions())
+                captions << action->text();
+            for (QAction* action : menu->actions()) {
+                if (action->text() == caption) {
+                    chosen = true;
+                    QTest::qWait(100);  // mapped on the X server
+                    ClickOn(menu, menu->actionGeometry(action).center(), 1);
+                    return;
+                }
+            }
+            menu->close();  // the entry is not there: the test fails below
+        });
+        user.start(50);
         QTextCursor cursor(memo->document());
         cursor.setPosition(memo->toPlainText().indexOf(word) + word.size() / 2);
         ClickOn(memo->viewport(), memo->cursorRect(cursor).center(), 3);
-        QMenu* menu = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu != nullptr && menu->isVisible();
-        })) << "no menu opens on the right click";
-        QTest::qWait(100);  // mapped on the X server
-        QAction* chosen = nullptr;
-        QStringList captions;
-        for (QAction* action : menu->actions()) {
-            captions << action->text();
-            if (action->text() == caption)
-                chosen = action;
-        }
-        ASSERT_NE(chosen, nullptr) << captions.join(" | ").toStdString();
-        ClickOn(menu, menu->actionGeometry(chosen).center(), 1);
-        EXPECT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_TRUE(WaitFor([&] {
+            return !captions.isEmpty() && QApplication::activePopupWidget() == nullptr;
+        })) << "no menu opened, or it stayed open";
+        user.stop();
+        EXPECT_TRUE(chosen) << captions.join(" | ").toStdString();
     }
 
     std::shared_ptr<sim::SimApplication> host;
