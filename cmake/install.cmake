@@ -13,7 +13,7 @@ install(TARGETS ${NAVISAZ_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${NAVISAZ_INST
 # The support tree as the build lays it: our line types and lisp programs, the sample catalogue
 # with its block drawings and block library, and the help.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/CADSupport ${CMAKE_BINARY_DIR}/bin/HELP
-        DESTINATION ${NAVISAZ_INSTALL_FOLDER})
+        DESTINATION ${NAVISAZ_INSTALL_FOLDER} PATTERN "*.partial" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/data/samples/survey_map.dxf
         DESTINATION ${NAVISAZ_INSTALL_FOLDER}/samples)
 
@@ -44,10 +44,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://navisaz.example.org")
-# The libraries the programs link come from dpkg-shlibdeps; what they load at run time is named
-# here: Qt's SQLite driver (the catalogue) and its X11 platform plugin (in libqt6gui6).
+# The libraries the programs link come from dpkg-shlibdeps (libqt6gui6 among them, which holds
+# Qt's X11 platform plugin); what they load at run time is named here: Qt's SQLite driver, which
+# the catalogue needs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6gui6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # Spell checking without the Persian dictionary, and Persian letters without a Persian font, are
 # poorer but work.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "myspell-fa, fonts-farsiweb")
