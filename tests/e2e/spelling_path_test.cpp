@@ -160,6 +160,47 @@ TEST_F(SpellingPath, AWordAddedToTheDictionaryIsNoLongerUnderlinedAndIsKept) {
     EXPECT_EQ(QString::fromUtf8(list.readAll()), word + "\n");
 }
 
+// The program started without a dictionary: its windows come up with no message in the way, and
+// standard error says in one line that spelling is not checked.
+TEST(SpellingAtStart, WithoutADictionaryTheProgramStartsWithoutAMessage) {
+    const navisaz::testing::ScratchFolder empty;
+    QProcess navisaz;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DICPATH", QString::fromStdString(empty.path().string()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(empty.path().string()));
+    navisaz.setProcessEnvironment(environment);
+    navisaz.start(QStringLiteral(NAVISAZ_BINARY_DIR "/bin/navisaz"), {});
+    ASSERT_TRUE(navisaz.waitForStarted());
+    // Its visible windows, by title, as the X server lists them.
+    const auto titles = [&] {
+        QProcess search;
+        search.start("xdotool",
+                     {"search", "--onlyvisible", "--pid", QString::number(navisaz.processId())});
+        search.waitForFinished();
+        QStringList found;
+        for (const QByteArray& window : search.readAllStandardOutput().split('\n')) {
+            if (window.isEmpty())
+                continue;
+            QProcess name;
+            name.start("xdotool", {"getwindowname", QString::fromUtf8(window)});
+            name.waitForFinished();
+            found << QString::fromUtf8(name.readAllStandardOutput()).trimmed();
+        }
+        return found;
+    };
+    QByteArray errors;
+    EXPECT_TRUE(WaitFor([&] {
+        errors += navisaz.readAllStandardError();
+        return titles().size() >= 2 && errors.contains("spelling is not checked");
+    })) << titles().join(" | ").toStdString()
+        << errors.toStdString();
+    QTest::qWait(1000);  // the dictionary has been looked for
+    for (const QString& title : titles())
+        EXPECT_NE(title, "Navisaz") << "a message window is up";
+    navisaz.kill();
+    navisaz.waitForFinished();
+}
+
 }  // namespace
 }  // namespace navisaz
 
