@@ -124,7 +124,7 @@ void FeatureCommands::MatchExisting(const FeatureRecord& feature, double scale) 
         entity.put_Layer(layer);
     };
     const std::shared_ptr<AcadSelectionSet> picked = adapter_->SelectEntities(1, "");
-    for (std::int32_t i = 0; i < picked->Count(); ++i) {
+    for (std::int32_t i = 0, count = picked->Count(); i < count; ++i) {
         const EntityPtr entity = picked->Item(Variant(i));
         switch (entity->EntityType()) {
             case EntityTypeCode::Line:

@@ -7,7 +7,7 @@
 
 set(NAVISAZ_INSTALL_FOLDER lib/navisaz CACHE STRING
     "Where the programs and their support tree are installed, under the prefix")
-set(NAVISAZ_INSTALLED_PROGRAMS navisaz navisaz-text navisaz-run)
+set(NAVISAZ_INSTALLED_PROGRAMS navisaz navisaz-text navisaz-run navisaz-convert)
 
 install(TARGETS ${NAVISAZ_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${NAVISAZ_INSTALL_FOLDER})
 # The support tree as the build lays it: our line types and lisp programs, the sample catalogue

@@ -13,12 +13,6 @@ namespace navisaz {
 
 namespace {
 
-constexpr const char16_t* WindowsFontStyle = u"farsiWin";
-constexpr const char16_t* NaskhStyle = u"farsi";
-constexpr const char16_t* NaskhFont = u"naskhd.shx";
-constexpr long double ParagraphPitchInHeights = 2.0L;
-constexpr long double ShiftOfDiagonal = 0.94L;
-
 // Literal pieces of the multi-line text codes, in either width of text.
 template <typename String>
 String Literal(const char* ascii) {
@@ -35,50 +29,32 @@ String WithoutCode(const String& text, std::size_t at) {
     return StripMTextCodes(text.substr(end + 1)) + text.substr(0, at);
 }
 
-using Decoder = std::string (*)(std::u16string_view);
-
 // Multi-line text: each paragraph as a single-line text from the insertion point downwards, then
 // the multi-line text goes. encode turns a raw paragraph into the new text's contents.
-void SplitMText(const CommandContext& context, tacad& adapter, const EntityPtr& mtext,
-                const std::u16string& contents,
+void SplitMText(tacad& adapter, const EntityPtr& mtext, const std::u16string& contents,
                 const std::function<std::u16string(const std::u16string&)>& encode,
                 const char16_t* style, bool backward) {
-    const Point3 at = PointFromVariant(mtext->InsertionPoint());
-    mcoor2d point = MakeCoor2d(at.x, at.y);
-    for (const std::u16string& paragraph : SplitParagraphs(contents)) {
-        mText record;
-        record.X = point.X;
-        record.Y = point.Y;
-        record.TextString = encode(paragraph);
-        record.Height = mtext->Height();
-        record.Rotation = mtext->Rotation();
-        record.StyleName = TypedTextToWindows(style).bytes;
+    for (const mText& record : ParagraphTexts(contents, PointFromVariant(mtext->InsertionPoint()),
+                                              mtext->Height(), mtext->Rotation(), encode, style)) {
         const EntityPtr text = adapter.AddText(record);
         if (text && backward)
             text->put_Backward(true);
-        point.Y -= ParagraphPitchInHeights * mtext->Height();
     }
     mtext->Delete();
-    (void)context;
 }
 
-void ConvertToWindowsFont(const CommandContext& context, Decoder decode) {
+void ConvertToWindowsFont(const CommandContext& context, GlyphDecoder decode) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
-    const std::shared_ptr<AcadTextStyle> style =
-        adapter->AcadDoc->TextStyles()->Add(WindowsFontStyle);
-    style->SetFont(context.controls.Text(Control::WindowsFont), false, false, 0, 1);
-    style->put_TextGenerationFlag(0);
-    const auto decoded = [decode](const std::u16string& glyphs) {
-        return WidenBytes(CodePage::Windows1256, decode(glyphs));
-    };
+    PrepareWindowsFontStyle(*adapter->AcadDoc->TextStyles(),
+                            context.controls.Text(Control::WindowsFont));
     for (std::int32_t i = 0; i < set->Count(); ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         const std::u16string kind = entity->ObjectName();
         if (kind == u"AcDbText") {
-            entity->put_TextString(decoded(entity->TextString()));
+            entity->put_TextString(DecodedGlyphText(decode, entity->TextString()));
             entity->put_StyleName(WindowsFontStyle);
             entity->put_Backward(false);
         } else if (kind == u"AcDbMText") {
@@ -86,9 +62,9 @@ void ConvertToWindowsFont(const CommandContext& context, Decoder decode) {
             if (contents.empty())
                 continue;
             SplitMText(
-                context, *adapter, entity, contents,
-                [&decoded](const std::u16string& paragraph) {
-                    return decoded(StripMTextCodes(paragraph));
+                *adapter, entity, contents,
+                [decode](const std::u16string& paragraph) {
+                    return DecodedParagraph(decode, paragraph);
                 },
                 WindowsFontStyle, false);
         }
@@ -137,6 +113,58 @@ template std::vector<std::u16string> SplitParagraphs(std::u16string);
 template std::string StripMTextCodes(std::string);
 template std::u16string StripMTextCodes(std::u16string);
 
+void PrepareWindowsFontStyle(AcadTextStyles& styles, const std::u16string& font) {
+    const std::shared_ptr<AcadTextStyle> style = styles.Add(WindowsFontStyle);
+    style->SetFont(font, false, false, 0, 1);
+    style->put_TextGenerationFlag(0);
+}
+
+void PrepareNaskhStyle(AcadTextStyles& styles) {
+    const std::shared_ptr<AcadTextStyle> style = styles.Add(NaskhStyle);
+    style->put_fontFile(NaskhFont);
+    style->put_TextGenerationFlag(2);
+}
+
+std::u16string DecodedGlyphText(GlyphDecoder decode, std::u16string_view glyphs) {
+    return WidenBytes(CodePage::Windows1256, decode(glyphs));
+}
+
+std::u16string DecodedParagraph(GlyphDecoder decode, const std::u16string& paragraph) {
+    return DecodedGlyphText(decode, StripMTextCodes(paragraph));
+}
+
+std::u16string NaskhParagraph(CodePage page, const std::u16string& paragraph) {
+    return TypedTextToNaskh(StripMTextCodes(paragraph), page);
+}
+
+std::vector<mText> ParagraphTexts(
+    const std::u16string& contents, const Point3& insertion, double height, double rotation,
+    const std::function<std::u16string(const std::u16string&)>& convert, const char16_t* style) {
+    std::vector<mText> records;
+    mcoor2d point = MakeCoor2d(insertion.x, insertion.y);
+    for (const std::u16string& paragraph : SplitParagraphs(contents)) {
+        mText record;
+        record.X = point.X;
+        record.Y = point.Y;
+        record.TextString = convert(paragraph);
+        record.Height = height;
+        record.Rotation = rotation;
+        record.StyleName = TypedTextToWindows(style).bytes;
+        records.push_back(std::move(record));
+        point.Y -= ParagraphPitchInHeights * height;
+    }
+    return records;
+}
+
+mcoor2d NaskhShiftedPoint(const Point3& low, const Point3& high, const Point3& at,
+                          double rotation) {
+    const auto shift =
+        static_cast<float>(ShiftOfDiagonal * Distance2d(low.x, low.y, high.x, high.y));
+    mcoor2d point = MakeCoor2d(at.x, at.y);
+    PolarOffsetPoint(point, shift, rotation);
+    return point;
+}
+
 std::u16string RepairUnicodeEscapes(std::u16string text) {
     // Every pass replaces the first escape; the "%%" code written holds no "\U", so this ends.
     for (std::size_t at = text.find(u"\\U"); at != std::u16string::npos; at = text.find(u"\\U")) {
@@ -170,32 +198,27 @@ void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
         return;
     const bool multiLine = kind == TextKind::MultiLine;
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
-    const std::shared_ptr<AcadTextStyle> style = adapter->AcadDoc->TextStyles()->Add(NaskhStyle);
-    style->put_fontFile(NaskhFont);
-    style->put_TextGenerationFlag(2);
+    PrepareNaskhStyle(*adapter->AcadDoc->TextStyles());
     for (std::int32_t i = 0; i < set->Count(); ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         const std::u16string kind = entity->ObjectName();
         if (!multiLine && kind == u"AcDbText") {
             Variant low, high;
             entity->GetBoundingBox(low, high);
-            const Point3 a = PointFromVariant(low);
-            const Point3 b = PointFromVariant(high);
-            const auto shift = static_cast<float>(ShiftOfDiagonal * Distance2d(a.x, a.y, b.x, b.y));
             entity->put_TextString(NaskhDrawingText(context.platform, entity->TextString()));
             entity->put_StyleName(NaskhStyle);
-            const Point3 at = PointFromVariant(entity->InsertionPoint());
-            mcoor2d point = MakeCoor2d(at.x, at.y);
-            PolarOffsetPoint(point, shift, entity->Rotation());
+            const mcoor2d point =
+                NaskhShiftedPoint(PointFromVariant(low), PointFromVariant(high),
+                                  PointFromVariant(entity->InsertionPoint()), entity->Rotation());
             entity->put_InsertionPoint(tacad::Point2dToVariant(point));
         } else if (multiLine && kind == u"AcDbMText") {
             const std::u16string contents = entity->TextString();
             if (contents.empty())
                 continue;
             SplitMText(
-                context, *adapter, entity, contents,
+                *adapter, entity, contents,
                 [&context](const std::u16string& paragraph) {
-                    return NaskhDrawingText(context.platform, StripMTextCodes(paragraph));
+                    return NaskhParagraph(context.platform.SystemCodePage(), paragraph);
                 },
                 NaskhStyle, true);
         }

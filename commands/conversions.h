@@ -4,12 +4,50 @@
 // Windows-font texts into Naskh, repairing escaped glyph characters, and replacing the contents
 // of picked texts with the memo's lines.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "cad/variant.h"
 #include "commands/command_context.h"
+#include "engine/codepage.h"
+#include "support/records.h"
 
 namespace navisaz {
+
+// The styles the conversions give the texts they convert, and how they place them.
+inline constexpr const char16_t* WindowsFontStyle = u"farsiWin";
+inline constexpr const char16_t* NaskhStyle = u"farsi";
+inline constexpr const char16_t* NaskhFont = u"naskhd.shx";
+inline constexpr long double ParagraphPitchInHeights = 2.0L;  // between split paragraphs
+inline constexpr long double ShiftOfDiagonal = 0.94L;         // a text turned Naskh moves by this
+
+// The style a conversion gives the texts it converts, set up (made, or set again) in the drawing:
+// "farsiWin" in the Windows font, or "farsi" in the Naskh font drawn backwards.
+void PrepareWindowsFontStyle(AcadTextStyles& styles, const std::u16string& font);
+void PrepareNaskhStyle(AcadTextStyles& styles);
+
+// A glyph font's decoder: drawing text in, Windows-1256 out.
+using GlyphDecoder = std::string (*)(std::u16string_view);
+
+// A glyph text as the Windows-font text it stands for.
+std::u16string DecodedGlyphText(GlyphDecoder decode, std::u16string_view glyphs);
+// A multi-line text's paragraph, its font and colour codes stripped, decoded or turned Naskh (its
+// glyph codes widened with page).
+std::u16string DecodedParagraph(GlyphDecoder decode, const std::u16string& paragraph);
+std::u16string NaskhParagraph(CodePage page, const std::u16string& paragraph);
+
+// The single-line texts a multi-line text's contents become: one record per paragraph, made
+// by convert, from the insertion point down by the paragraph pitch (along Y, whatever the
+// rotation), with the multi-line text's height and rotation, in style.
+std::vector<mText> ParagraphTexts(
+    const std::u16string& contents, const Point3& insertion, double height, double rotation,
+    const std::function<std::u16string(const std::u16string&)>& convert, const char16_t* style);
+
+// Where a single-line text turned Naskh (drawn backwards from its insertion point) goes: moved
+// by a share of its bounding box's diagonal along its rotation.
+mcoor2d NaskhShiftedPoint(const Point3& low, const Point3& high, const Point3& at, double rotation);
 
 void ChooseWindowsFont(const CommandContext& context);           // choose the Windows font
 void ConvertNaskhTextsToWindows(const CommandContext& context);  // Naskh texts to the Windows font

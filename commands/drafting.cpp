@@ -103,7 +103,7 @@ void LabelPickedPoints(const CommandContext& context) {
         return;
     const std::int32_t decimals = LeadingNumber(context.controls.Text(Control::Decimals));
     const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
-    for (std::int32_t i = 0; i < set->Count(); ++i) {
+    for (std::int32_t i = 0, count = set->Count(); i < count; ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         if (entity->ObjectName() != u"AcDbPoint")
             continue;
@@ -147,6 +147,7 @@ std::optional<PickedNumberedText> PickNumberedText(tacad& adapter, Platform& pla
 
 void WriteNumberedCopies(tacad& adapter, const PickedNumberedText& picked, std::int64_t increment) {
     std::int64_t number = picked.parts.number;
+    const double height = picked.text->Height();  // read once: every copy takes it
     PointRecord base;
     for (;;) {
         if (__builtin_add_overflow(number, increment, &number)) {
@@ -154,7 +155,7 @@ void WriteNumberedCopies(tacad& adapter, const PickedNumberedText& picked, std::
         }
         adapter.GetPoint(base, TypedWindowsBytes(PointPrompt), false);  // ends with Esc or Enter
         adapter.AcadModel->AddText(JoinNumberedText(picked.parts, number),
-                                   tacad::PointToVariant(base), picked.text->Height());
+                                   tacad::PointToVariant(base), height);
     }
 }
 

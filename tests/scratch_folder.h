@@ -23,20 +23,35 @@ inline int ProcessId() {
 #endif
 }
 
+// Removes a folder and everything in it, read-only files and folders too (Windows refuses to
+// remove a read-only file).
+inline void RemoveEverything(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
+    for (auto entry = fs::recursive_directory_iterator(folder, error);
+         !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+        std::error_code ignored;
+        fs::permissions(entry->path(), fs::perms::owner_all,
+                        fs::perm_options::add | fs::perm_options::nofollow, ignored);
+    }
+    fs::remove_all(folder, error);
+}
+
 class ScratchFolder {
   public:
+    // A folder no one has: process ids come round again (under wine, each program's first one is
+    // the same), and a folder an earlier run could not remove is passed by, not reused.
     ScratchFolder() {
         static std::atomic<int> made{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("navisaz-test-" + std::to_string(ProcessId()) + "-" + std::to_string(++made));
-        std::filesystem::remove_all(path_);
+        const std::string stem = "navisaz-test-" + std::to_string(ProcessId()) + "-";
+        std::error_code error;
+        do {
+            path_ = std::filesystem::temp_directory_path() / (stem + std::to_string(++made));
+        } while (std::filesystem::exists(path_, error));
         std::filesystem::create_directories(path_);
     }
-    ~ScratchFolder() {
-        std::error_code error;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, error);
-        std::filesystem::remove_all(path_, error);
-    }
+    ~ScratchFolder() { RemoveEverything(path_); }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 

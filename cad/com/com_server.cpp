@@ -1,6 +1,7 @@
 #include "cad/com/com_server.h"
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "cad/com/com_client.h"
@@ -154,21 +155,69 @@ std::u16string ClassIdText(const CLSID& classId) {
     return std::u16string(reinterpret_cast<const char16_t*>(text));
 }
 
+// Serves the hosts from a thread of its own, another single-threaded apartment: every call from
+// the client's thread crosses through COM's marshalling, as a call to another process does.
 class ApartmentLocator : public HostLocator {
   public:
-    explicit ApartmentLocator(HostLocator& hosts) : hosts_(hosts) {}
+    explicit ApartmentLocator(HostLocator& hosts) : hosts_(hosts) {
+        server_ = std::thread([this] { ServeUntilQuit(); });
+        WaitForSingleObject(ready_, INFINITE);
+    }
+    ~ApartmentLocator() override {
+        PostThreadMessageW(serverThreadId_, WM_QUIT, 0, 0);
+        server_.join();
+        CloseHandle(ready_);
+        CloseHandle(done_);
+    }
+    ApartmentLocator(const ApartmentLocator&) = delete;
+    ApartmentLocator& operator=(const ApartmentLocator&) = delete;
+
     std::shared_ptr<AcadApplication> GetActiveObject(const std::u16string& progId) override {
         EnterApartment();
-        std::shared_ptr<AcadApplication> host = hosts_.GetActiveObject(progId);
-        IDispatch* served = ServeObject(host, dispatcher_);
-        std::shared_ptr<AcadApplication> client = ClientApplication(served);
-        served->Release();
+        request_ = hosts_.GetActiveObject(progId);
+        stream_ = nullptr;
+        PostThreadMessageW(serverThreadId_, WM_APP, 0, 0);
+        WaitForSingleObject(done_, INFINITE);
+        IDispatch* proxy = nullptr;
+        const HRESULT result = CoGetInterfaceAndReleaseStream(stream_, IID_IDispatch,
+                                                              reinterpret_cast<void**>(&proxy));
+        if (FAILED(result) || proxy == nullptr)
+            throw HostError("The host's object could not cross apartments");
+        std::shared_ptr<AcadApplication> client = ClientApplication(proxy);
+        proxy->Release();
         return client;
     }
 
   private:
+    void ServeUntilQuit() {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        MSG message;
+        PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // makes the queue
+        serverThreadId_ = GetCurrentThreadId();
+        SetEvent(ready_);
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (message.hwnd == nullptr && message.message == WM_APP) {
+                IDispatch* served = ServeObject(request_, dispatcher_);
+                CoMarshalInterThreadInterfaceInStream(IID_IDispatch, served, &stream_);
+                served->Release();
+                request_.reset();
+                SetEvent(done_);
+                continue;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        CoUninitialize();
+    }
+
     HostLocator& hosts_;
     std::shared_ptr<remote::Dispatcher> dispatcher_ = std::make_shared<remote::Dispatcher>();
+    HANDLE ready_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE done_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    DWORD serverThreadId_ = 0;
+    std::thread server_;
+    std::shared_ptr<AcadApplication> request_;
+    IStream* stream_ = nullptr;
 };
 
 }  // namespace

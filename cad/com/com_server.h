@@ -42,7 +42,8 @@ class RunningHostEntry {
 };
 
 // For the adapter's tests: finds hosts through another locator and hands out client objects
-// that reach them over IDispatch in this process.
+// that reach them over IDispatch from another apartment (a thread of the locator's own), through
+// COM's marshalling as across processes.
 std::unique_ptr<HostLocator> MakeApartmentLocator(HostLocator& hosts);
 
 }  // namespace navisaz::com

@@ -33,10 +33,46 @@ namespace {
     throw DxfError(0, "cannot save " + PathToUtf8(path) + ": " + why);
 }
 
-// Writes the drawing to a new file beside target and flushes it to the disk; returns its path.
-// Nothing is left behind when writing fails.
+// Hands text on in pieces of a quarter of a megabyte: a drawing's pieces are many and small (one
+// for each entity written as it was read), and a system call for each costs more than a copy.
+class CoalescedWrites {
+  public:
+    explicit CoalescedWrites(std::function<void(std::string_view)> write)
+        : write_(std::move(write)) {}
+    void Add(std::string_view piece) {
+        if (buffer_.size() + piece.size() > Size)
+            Flush();
+        if (piece.size() >= Size)
+            write_(piece);
+        else
+            buffer_.append(piece);
+    }
+    void Flush() {
+        if (!buffer_.empty())
+            write_(buffer_);
+        buffer_.clear();
+    }
+
+  private:
+    static constexpr std::size_t Size = 256 << 10;
+    std::function<void(std::string_view)> write_;
+    std::string buffer_;
+};
+
+// The drawing, written through write in large pieces.
+void WriteDrawing(const sim::Drawing& drawing, const TagPatches& patches,
+                  const std::function<void(std::string_view)>& write) {
+    CoalescedWrites writes(write);
+    WriteDxf(
+        drawing, [&writes](std::string_view piece) { writes.Add(piece); }, patches);
+    writes.Flush();
+}
+
+// Writes the drawing to a new file beside target and flushes it to the disk (unless told not
+// to); returns its path. Nothing is left behind when writing fails.
 #ifdef _WIN32
-fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
+fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing,
+                        const SaveOptions& options) {
     // A name no file has yet, made with the file (CREATE_NEW), as mkstemp makes one elsewhere.
     std::random_device random;
     fs::path temporary;
@@ -66,13 +102,13 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
         }
     };
     try {
-        WriteDxf(drawing, write);
+        WriteDrawing(drawing, options.patches, write);
     } catch (...) {
         CloseHandle(file);
         DeleteFileW(temporary.c_str());
         throw;
     }
-    if (failure.empty() && !FlushFileBuffers(file))
+    if (failure.empty() && options.flushToDisk && !FlushFileBuffers(file))
         failure = why(GetLastError());
     if (!CloseHandle(file) && failure.empty())
         failure = why(GetLastError());
@@ -83,7 +119,8 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
     return temporary;
 }
 #else
-fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
+fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing,
+                        const SaveOptions& options) {
     std::string pattern =
         (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
@@ -101,7 +138,7 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
         }
     };
     try {
-        WriteDxf(drawing, write);
+        WriteDrawing(drawing, options.patches, write);
     } catch (...) {
         ::close(fd);
         ::unlink(pattern.c_str());
@@ -118,11 +155,16 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing) {
     if (::stat(target.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
+        // The mask is read by setting it, so it is read once: two saves on two threads reading
+        // it at the same time could leave the process with the mask 0.
+        static const mode_t mask = [] {
+            const mode_t read = ::umask(0);
+            ::umask(read);
+            return read;
+        }();
         mode = 0666 & ~mask;
     }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fchmod(fd, mode) != 0 || (options.flushToDisk && ::fsync(fd) != 0) || ::close(fd) != 0) {
         const std::string why = std::strerror(errno);
         ::unlink(pattern.c_str());
         SaveFailed(target, why);
@@ -180,7 +222,7 @@ std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path) {
     return drawing;
 }
 
-void SaveDxf(const sim::Drawing& drawing, const fs::path& requested) {
+void SaveDxf(const sim::Drawing& drawing, const fs::path& requested, const SaveOptions& options) {
     std::error_code error;
     // A symbolic link stays one: the file it points to is the one saved.
     fs::path path = requested;
@@ -206,8 +248,8 @@ void SaveDxf(const sim::Drawing& drawing, const fs::path& requested) {
         if (readOnly)
             SaveFailed(requested, "the file is read-only");
     }
-    const fs::path temporary = WriteTemporary(path, drawing);
-    if (fs::exists(path, error)) {
+    const fs::path temporary = WriteTemporary(path, drawing, options);
+    if (options.keepBackup && fs::exists(path, error)) {
         // The previous file is kept as name.bak; a drawing that is itself a .bak keeps it as
         // name.bak.bak.
         fs::path backup = path;

@@ -7,9 +7,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cad/dxf/dxf_error.h"
 #include "cad/sim/drawing.h"
@@ -19,19 +23,35 @@ namespace navisaz::dxf {
 // The DXF versions read and written: R12 (AC1009) to R2018 (AC1032).
 bool KnownVersion(const std::string& acadVersion);
 
+// A change to one of the file's own tags, for entities the host does not model (an attribute, an
+// attribute definition): its value replaced, and tags added right after it. Every other byte of
+// the file stays. Keyed by the tag's index in the file the drawing was read from.
+struct TagPatch {
+    std::optional<std::string> value;
+    std::vector<std::pair<int, std::string>> added;
+};
+using TagPatches = std::map<std::size_t, TagPatch>;
+
 // Reads DXF text into a drawing. Raises DxfError naming the line or the reason; nothing is
 // half-read.
 std::shared_ptr<sim::Drawing> ReadDxf(std::string bytes);
 // The drawing as DXF text, in the version and encoding it was read in: whole, or piece by piece
 // (what did not change is handed over from the file read, without a copy).
-std::string WriteDxf(const sim::Drawing& drawing);
-void WriteDxf(const sim::Drawing& drawing, const std::function<void(std::string_view)>& take);
+std::string WriteDxf(const sim::Drawing& drawing, const TagPatches& patches = {});
+void WriteDxf(const sim::Drawing& drawing, const std::function<void(std::string_view)>& take,
+              const TagPatches& patches = {});
 
 std::shared_ptr<sim::Drawing> OpenDxf(const std::filesystem::path& path);
 // Writes a temporary file beside the target, flushes it and renames it over the target; the
 // previous file is kept as "name.bak". A failed save leaves the old file as it was and raises
 // DxfError saying why.
-void SaveDxf(const sim::Drawing& drawing, const std::filesystem::path& path);
+struct SaveOptions {
+    bool keepBackup = true;   // the previous file as "name.bak"
+    bool flushToDisk = true;  // the new file on the disk before it replaces the old one
+    TagPatches patches{};
+};
+void SaveDxf(const sim::Drawing& drawing, const std::filesystem::path& path,
+             const SaveOptions& options = {});
 
 // The entities of the drawing, the host's and those of its file the host does not model (a
 // polyline with its vertices, an insert with its attributes, each counted once).

@@ -318,7 +318,10 @@ class Reader {
             const std::string_view type = TrimBlanks(tags[i].value);
             if (type == "BLOCK") {
                 sim::BlockDefinition definition;
+                std::string owner;
                 for (std::size_t k = i; k < next; ++k) {
+                    if (tags[k].code == group::Owner && owner.empty())
+                        owner = TrimBlanks(tags[k].value);
                     if (tags[k].code == 2)
                         definition.name = Text(tags[k]);
                     if (tags[k].code == 10)
@@ -329,13 +332,19 @@ class Reader {
                         definition.basePoint.z = Number(tags[k]);
                 }
                 source_->blocksRead.push_back(FoldCase(definition.name));
+                source_->blockEnds.push_back(SIZE_MAX);
+                source_->blockOwners.push_back(owner);
                 drawing_->blocks.push_back(std::move(definition));
                 block = &drawing_->blocks.back();
             } else if (type == "ENDBLK") {
+                if (block != nullptr)
+                    source_->blockEnds.back() = i;
                 block = nullptr;
             } else if (block != nullptr) {
-                if (sim::EntityRef entity = ReadEntity(i, next))
+                sim::EntityRef entity = ReadEntity(i, next);
+                if (entity)
                     block->entities.push_back(entity);
+                source_->blockEntities.push_back({entity, i, next, source_->blocksRead.size() - 1});
             }
             i = next;
         }

@@ -88,6 +88,13 @@ struct FileSource : sim::Preserved {
     std::map<std::string, std::map<std::u16string, std::string>> implicitEntries;
     std::size_t blocksEnd = SIZE_MAX;        // index of the BLOCKS section's ENDSEC
     std::vector<std::u16string> blocksRead;  // folded names
+    // Every block definition's entities in file order, as the entities above; section is the
+    // block's index in blocksRead (and in the drawing's blocks as read).
+    std::vector<Item> blockEntities;
+    // Per block read: the index of its ENDBLK (where new entities go) and the handle of its block
+    // record (their owner), "" where the file gives none.
+    std::vector<std::size_t> blockEnds;
+    std::vector<std::string> blockOwners;
     std::map<std::u16string, sim::LayerData> layersRead;
     std::map<std::u16string, sim::TextStyleData> stylesRead;
     std::map<std::u16string, std::u16string> linetypesRead;  // folded name → description

@@ -43,9 +43,11 @@ int ParsedInt(std::string_view value) {
 
 class Writer {
   public:
-    Writer(const sim::Drawing& drawing, std::shared_ptr<const FileSource> source)
+    Writer(const sim::Drawing& drawing, std::shared_ptr<const FileSource> source,
+           const TagPatches& patches)
         : drawing_(drawing),
           source_(std::move(source)),
+          patches_(patches),
           seed_(drawing.handleSeed),
           out_(source_->file.lineEnding) {
         subclasses_ = source_->version >= FirstSubclassVersion;
@@ -58,6 +60,7 @@ class Writer {
         Edits edits;
         ChangedTableEntries(edits);
         TableAndBlockAdditions(edits);
+        BlockEntityChanges(edits);
         std::vector<TagWriter> sections = WriteEntitySections();
         HeaderChanges(edits);
         // The file as it was, with the edits laid in by position.
@@ -112,7 +115,7 @@ class Writer {
         for (const FileSource::Item& item : source_->entities) {
             TagWriter& out = sections[item.section];
             if (!item.entity) {
-                out.Copy(file, item.begin, item.end);
+                CopyPatched(out, item.begin, item.end);
                 continue;
             }
             if (item.entity->erased)
@@ -217,7 +220,32 @@ class Writer {
         return kept;
     }
 
-    void AppendEntity(TagWriter& out, const sim::EntityData& e, const std::string& owner) {
+    // Tags [begin, end) of the file as they were, but for the patched ones.
+    void CopyPatched(TagWriter& out, std::size_t begin, std::size_t end) const {
+        std::size_t copied = begin;
+        for (auto patch = patches_.lower_bound(begin);
+             patch != patches_.end() && patch->first < end; ++patch) {
+            out.Copy(source_->file, copied, patch->first);
+            out.Raw(PatchedTag(patch->first, patch->second));
+            copied = patch->first + 1;
+        }
+        out.Copy(source_->file, copied, end);
+    }
+
+    // A patched tag: its code line as the file wrote it with the new value, then the added tags.
+    std::string PatchedTag(std::size_t at, const TagPatch& patch) const {
+        Tag tag = source_->file[at];
+        if (patch.value)
+            tag.value = *patch.value;
+        TagWriter text(source_->file.lineEnding);
+        text.Add(tag);
+        for (const auto& [code, value] : patch.added)
+            text.Add(code, value);
+        return text.Take();
+    }
+
+    void AppendEntity(TagWriter& out, const sim::EntityData& e, const std::string& owner,
+                      std::optional<bool> inPaperSpace = std::nullopt) {
         const auto* origin = dynamic_cast<const EntitySource*>(e.preserved.get());
         if (origin != nullptr && origin->origin != source_.get())
             origin = nullptr;
@@ -230,8 +258,9 @@ class Writer {
             keep.handle = e.handle.empty() ? NewHandle() : Narrow(e.handle);
         if (keep.owner.empty())
             keep.owner = owner;
-        const bool paper = std::any_of(drawing_.paperSpace.begin(), drawing_.paperSpace.end(),
-                                       [&e](const sim::EntityRef& p) { return p.get() == &e; });
+        const bool paper = inPaperSpace.value_or(
+            std::any_of(drawing_.paperSpace.begin(), drawing_.paperSpace.end(),
+                        [&e](const sim::EntityRef& p) { return p.get() == &e; }));
         out.Add(0, Narrow(sim::DxfTypeName(e.kind)));
         out.Add(5, keep.handle);
         for (const Tag& group : keep.groups)
@@ -348,6 +377,65 @@ class Writer {
         std::map<std::size_t, std::string> inserts;
         std::map<std::size_t, std::pair<std::size_t, std::string>> replacements;
     };
+
+    // The entities of the blocks read from the file that were edited, erased or added, and the
+    // patched tags of those the host does not model; the rest of each block stays as it was.
+    void BlockEntityChanges(Edits& edits) {
+        const TagFile& file = source_->file;
+        std::vector<std::set<const sim::EntityData*>> read(source_->blocksRead.size());
+        for (const FileSource::Item& item : source_->blockEntities) {
+            const sim::BlockDefinition* block = BlockRead(item.section);
+            if (!item.entity) {
+                for (auto patch = patches_.lower_bound(item.begin);
+                     patch != patches_.end() && patch->first < item.end; ++patch) {
+                    edits.replacements[patch->first] = {patch->first + 1,
+                                                        PatchedTag(patch->first, patch->second)};
+                }
+                continue;
+            }
+            read[item.section].insert(item.entity.get());
+            const bool kept =
+                block != nullptr && !item.entity->erased &&
+                std::any_of(block->entities.begin(), block->entities.end(),
+                            [&](const sim::EntityRef& e) { return e == item.entity; });
+            const auto* origin = dynamic_cast<const EntitySource*>(item.entity->preserved.get());
+            if (kept && origin != nullptr && origin->origin == source_.get() &&
+                Fingerprint(*item.entity) == origin->fingerprint) {
+                continue;
+            }
+            TagWriter text(file.lineEnding);
+            if (kept)
+                AppendEntity(text, *item.entity, source_->blockOwners[item.section],
+                             PaperSpaceBlock(item.section));
+            edits.replacements[item.begin] = {item.end, text.Take()};
+        }
+        for (std::size_t k = 0; k < source_->blocksRead.size(); ++k) {
+            const sim::BlockDefinition* block = BlockRead(k);
+            if (block == nullptr || source_->blockEnds[k] == SIZE_MAX)
+                continue;
+            TagWriter added(file.lineEnding);
+            for (const sim::EntityRef& entity : block->entities) {
+                if (!read[k].contains(entity.get()))
+                    AppendEntity(added, *entity, source_->blockOwners[k], PaperSpaceBlock(k));
+            }
+            if (!added.Empty())
+                edits.inserts[source_->blockEnds[k]] += added.Take();
+        }
+    }
+
+    // The drawing's block that the file's k-th block became, if the drawing still has it.
+    const sim::BlockDefinition* BlockRead(std::size_t k) const {
+        if (k < drawing_.blocks.size() &&
+            FoldCase(drawing_.blocks[k].name) == source_->blocksRead[k])
+            return &drawing_.blocks[k];
+        return nullptr;
+    }
+
+    // A paper-space layout's block ("*Paper_Space", "*Paper_Space0", ...): its entities are
+    // marked as paper space.
+    bool PaperSpaceBlock(std::size_t k) const {
+        return source_->blocksRead[k].starts_with(FoldCase(std::u16string(u"*Paper_Space")));
+    }
 
     // A tag of the file with a new value, its code line as the file wrote it.
     std::string Retagged(std::size_t at, std::string_view value) const {
@@ -682,6 +770,7 @@ class Writer {
 
     const sim::Drawing& drawing_;
     std::shared_ptr<const FileSource> source_;
+    const TagPatches& patches_;
     std::uint64_t seed_;
     TagWriter out_;
     bool subclasses_ = false;
@@ -692,23 +781,24 @@ class Writer {
 
 namespace {
 
-TagWriter Written(const sim::Drawing& drawing) {
+TagWriter Written(const sim::Drawing& drawing, const TagPatches& patches) {
     auto source = sim::PreservedAs<FileSource>(drawing.preserved);
     if (!source) {
         // A drawing that never was a file: written into a new R2018 drawing.
         source = NewDrawingSource();
     }
-    return Writer(drawing, source).Write();
+    return Writer(drawing, source, patches).Write();
 }
 
 }  // namespace
 
-std::string WriteDxf(const sim::Drawing& drawing) {
-    return Written(drawing).Take();
+std::string WriteDxf(const sim::Drawing& drawing, const TagPatches& patches) {
+    return Written(drawing, patches).Take();
 }
 
-void WriteDxf(const sim::Drawing& drawing, const std::function<void(std::string_view)>& take) {
-    Written(drawing).ForEachPiece(take);
+void WriteDxf(const sim::Drawing& drawing, const std::function<void(std::string_view)>& take,
+              const TagPatches& patches) {
+    Written(drawing, patches).ForEachPiece(take);
 }
 
 }  // namespace navisaz::dxf

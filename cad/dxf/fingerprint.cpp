@@ -1,5 +1,6 @@
 #include "cad/dxf/fingerprint.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,20 +9,32 @@ namespace navisaz::dxf {
 
 namespace {
 
-// FNV-1a over the bytes of each field, each field followed by a separator so that moving bytes
-// between neighbouring fields changes the digest.
+// FNV-1a over the fields, eight bytes at a step (a drawing's every entity is digested when it is
+// read and again when it is written), each text or list followed by its length so that moving
+// bytes between neighbouring fields changes the digest.
 class Digest {
   public:
     void Bytes(const void* data, std::size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            hash_ = (hash_ ^ p[i]) * 1099511628211ULL;
+        std::size_t i = 0;
+        for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, sizeof word);
+            Mix(word);
         }
-        hash_ = (hash_ ^ 0xFF) * 1099511628211ULL;
+        std::uint64_t tail = 0;
+        if (i < size)
+            std::memcpy(&tail, p + i, size - i);
+        Mix(tail);
+        Mix(size);
     }
+    // A value of fixed size needs no length after it.
     template <typename T>
     void Value(const T& value) {
-        Bytes(&value, sizeof value);
+        static_assert(sizeof(T) <= sizeof(std::uint64_t));
+        std::uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof value);
+        Mix(word);
     }
     void Text(const std::u16string& text) { Bytes(text.data(), text.size() * sizeof(char16_t)); }
     void Point(const Point3& p) {
@@ -42,6 +55,11 @@ class Digest {
     std::uint64_t hash() const { return hash_; }
 
   private:
+    void Mix(std::uint64_t word) {
+        hash_ = (hash_ ^ word) * 1099511628211ULL;
+        hash_ ^= hash_ >> 29;  // the high bits reach the low ones
+    }
+
     std::uint64_t hash_ = 14695981039346656037ULL;
 };
 

@@ -1,5 +1,6 @@
 #include "cad/dxf/tags.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "cad/dxf/dxf_error.h"
@@ -62,7 +63,10 @@ TagFile ReadTags(std::string content) {
     if (bytes.size() > UINT32_MAX) {
         throw DxfError(0, "the file is larger than 4 GB");
     }
-    file.stored.reserve(bytes.size() / 12);
+    // Two lines a tag: the exact room, so that a large file's tags are never moved while read.
+    file.stored.reserve(
+        (static_cast<std::size_t>(std::count(bytes.begin() + position, bytes.end(), '\n')) + 2) /
+        2);
     std::uint32_t line = 0;
     const auto nextLine = [&](std::string_view& out) {
         if (position >= bytes.size())
@@ -96,9 +100,12 @@ TagFile ReadTags(std::string content) {
             throw DxfError(codeLineNumber, "the file ends after group code " +
                                                std::to_string(code) + " without its value");
         }
-        file.stored.push_back({code, static_cast<std::uint32_t>(codeLine.data() - bytes.data()),
-                               static_cast<std::uint32_t>(value.data() - bytes.data()),
-                               static_cast<std::uint32_t>(value.size())});
+        const std::size_t valueStart = static_cast<std::size_t>(value.data() - codeLine.data());
+        if (valueStart > UINT16_MAX)
+            throw DxfError(codeLineNumber, "the group code's line is longer than 64 KB");
+        file.stored.push_back({static_cast<std::uint32_t>(codeLine.data() - bytes.data()),
+                               static_cast<std::int16_t>(code),
+                               static_cast<std::uint16_t>(valueStart)});
         if (code == 0 && TrimBlanks(value) == "EOF") {
             break;
         }

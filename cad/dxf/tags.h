@@ -4,6 +4,7 @@
 // are views into the file's bytes, so that reading costs little memory and a range of tags can be
 // written back as the very bytes it came from.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,13 +31,14 @@ struct Tag {
     std::string_view codeText;  // the code line as written ("  0", "10")
 };
 
-// A tag as stored: offsets into the file's bytes. Every tag is two lines, so its line number
-// follows from its position.
+// A tag as stored, in 8 bytes: where its code line starts in the file's bytes, its code, and how
+// far after that its value line starts. The value line ends where the next tag's code line
+// begins (or at the next line break, for the last tag); every tag is two lines, so its line
+// number follows from its position.
 struct StoredTag {
-    std::int32_t code;
     std::uint32_t codeOffset;
-    std::uint32_t valueOffset;
-    std::uint32_t valueLength;
+    std::int16_t code;
+    std::uint16_t valueStart;
 };
 
 struct TagFile {
@@ -49,13 +51,19 @@ struct TagFile {
     bool empty() const { return stored.empty(); }
     Tag operator[](std::size_t i) const {
         const StoredTag& t = stored[i];
-        const char* data = bytes->data();
-        std::size_t codeEnd = t.valueOffset - 1;  // the '\n' before the value
+        const std::string_view data = *bytes;
+        const std::size_t valueOffset = t.codeOffset + t.valueStart;
+        std::size_t valueEnd = i + 1 < stored.size()
+                                   ? stored[i + 1].codeOffset - 1
+                                   : std::min(data.find('\n', valueOffset), data.size());
+        if (valueEnd > valueOffset && data[valueEnd - 1] == '\r')
+            --valueEnd;
+        std::size_t codeEnd = valueOffset - 1;  // the '\n' before the value
         if (codeEnd > t.codeOffset && data[codeEnd - 1] == '\r')
             --codeEnd;
         return {t.code, static_cast<std::uint32_t>(2 * i + 1),
-                std::string_view(data + t.valueOffset, t.valueLength),
-                std::string_view(data + t.codeOffset, codeEnd - t.codeOffset)};
+                data.substr(valueOffset, valueEnd - valueOffset),
+                data.substr(t.codeOffset, codeEnd - t.codeOffset)};
     }
     Tag back() const { return (*this)[size() - 1]; }
 };

@@ -15,6 +15,7 @@
 #include "adapter/cadole.h"
 #include "cad/dxf/dxf_file.h"
 #include "cad/names.h"
+#include "scratch_folder.h"
 #include "support/recording_platform.h"
 #include "tools/run_tool.h"
 
@@ -153,8 +154,8 @@ TEST(HostProcess, AHostThatDiesMidSessionIsAClearErrorNotAHang) {
 }
 
 TEST(HostProcess, TheServerCountsTheCallsItServed) {
-    const fs::path counts = fs::temp_directory_path() / "navisaz-host-counts.json";
-    fs::remove(counts);
+    const testing::ScratchFolder scratch;
+    const fs::path counts = scratch / "counts.json";
     {
         HostProcess host(u"Navisaz.Test.Counting", u"--counts \"" + counts.u16string() + u"\"");
         ASSERT_TRUE(host.application);
@@ -178,8 +179,8 @@ TEST(HostProcess, AScenarioAcrossTheBoundarySavesWhatTheEmbeddedHostSaves) {
             points.push_back(Narrow(e->handle));
     }
     ASSERT_GE(points.size(), 2u);
-    const fs::path folder = fs::temp_directory_path() / "navisaz-com-scenario";
-    fs::create_directories(folder);
+    const testing::ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
     const auto scenario = [&](const std::string& saveAs) {
         nlohmann::json steps = nlohmann::json::array();
         steps.push_back({{"set", "Memo1"}, {"text", "سلام\nدنيا"}});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,71 @@ TEST(DxfEdits, ASeedAtTheTopOfTheRangeGivesNoHandleTwice) {
     EXPECT_EQ(dxf::WriteDxf(*drawing), file);
     drawing->layers.push_back({.name = u"NEW"});
     EXPECT_THROW(dxf::WriteDxf(*drawing), dxf::DxfError);
+}
+
+// Entities inside block definitions are written back when edited, erased or added, each in its
+// block, and the tags of entities the host does not model (an attribute) take patches; the rest
+// of the file stays as it was.
+TEST(DxfEdits, BlockEntitiesAndPatchedTagsAreWrittenInPlace) {
+    // (The header's handle seed moves on with the new entity's handle.)
+    const std::string header =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$HANDSEED\n  5\nFF\n";
+    const std::string head =
+        "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  5\n20\n330\n1F\n  8\n0\n  2\n"
+        "MARK\n 70\n2\n 10\n0\n 20\n0\n 30\n0\n  3\nMARK\n";
+    const std::string blockText =
+        "  0\nTEXT\n  5\n21\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n"
+        "  1\nold\n";
+    const std::string blockCircle =
+        "  0\nCIRCLE\n  5\n22\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n"
+        " 40\n1\n";
+    const std::string attdef =
+        "  0\nATTDEF\n  5\n23\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n"
+        "  1\nvalue\n  2\nNO\n 70\n0\n";
+    const std::string middle =
+        "  0\nENDBLK\n  5\n24\n  8\n0\n  0\nENDSEC\n  0\nSECTION\n"
+        "  2\nENTITIES\n  0\nINSERT\n  5\n30\n  8\n0\n 66\n1\n  2\nMARK\n"
+        " 10\n5\n 20\n5\n 30\n0\n";
+    const std::string attrib =
+        "  0\nATTRIB\n  5\n31\n  8\n0\n 10\n5\n 20\n5\n 30\n0\n 40\n1\n"
+        "  1\n17\n  2\nNO\n 70\n0\n";
+    const std::string tail = "  0\nSEQEND\n  5\n32\n  8\n0\n  0\nENDSEC\n  0\nEOF\n";
+    const std::string file =
+        header + head + blockText + blockCircle + attdef + middle + attrib + tail;
+    auto drawing = dxf::ReadDxf(file);
+    EXPECT_EQ(dxf::WriteDxf(*drawing), file);  // unchanged: byte for byte
+    sim::BlockDefinition& block = *drawing->FindBlock(u"MARK");
+    ASSERT_EQ(block.entities.size(), 2u);  // the text and the circle; the ATTDEF is not modelled
+    block.entities[0]->text = u"new";
+    block.entities[1]->erased = true;
+    block.entities.erase(block.entities.begin() + 1);
+    auto added = std::make_shared<sim::EntityData>();
+    added->kind = sim::EntityKind::Point;
+    added->handle = drawing->NewHandle();
+    block.entities.push_back(added);
+    // The attribute's value: its eighth tag (0, 5, 8, 10, 20, 30, 40, then 1), with a style added.
+    const std::size_t attribStart =
+        std::count(file.begin(), file.begin() + file.find(attrib), '\n') / 2;
+    const std::size_t value = attribStart + 7;
+    dxf::TagPatches patches;
+    patches[value] = {.value = "18", .added = {{7, "farsiWin"}}};
+    const std::string saved = dxf::WriteDxf(*drawing, patches);
+    const auto back = dxf::ReadDxf(saved);
+    const sim::BlockDefinition& read = *back->FindBlock(u"MARK");
+    ASSERT_EQ(read.entities.size(), 2u);
+    EXPECT_EQ(read.entities[0]->text, u"new");
+    EXPECT_EQ(read.entities[1]->kind, sim::EntityKind::Point);
+    EXPECT_EQ(saved.find(blockCircle), std::string::npos);
+    // The rest as it was: the block's head, the attribute definition, the insert; the attribute
+    // with its new value and the tag added after it.
+    EXPECT_NE(saved.find(head), std::string::npos);
+    EXPECT_NE(saved.find(attdef), std::string::npos);
+    EXPECT_NE(saved.find(middle +
+                         "  0\nATTRIB\n  5\n31\n  8\n0\n 10\n5\n 20\n5\n 30\n0\n 40\n1\n"
+                         "  1\n18\n  7\nfarsiWin\n  2\nNO\n 70\n0\n" +
+                         tail),
+              std::string::npos)
+        << saved;
 }
 
 }  // namespace

@@ -42,13 +42,13 @@ done
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 folder="$root/usr/lib/navisaz"
-for file in navisaz navisaz-text navisaz-run HELP/index.htm CADSupport/LineTypes/ncc.lin \
+for file in navisaz navisaz-text navisaz-run navisaz-convert HELP/index.htm CADSupport/LineTypes/ncc.lin \
   CADSupport/Lisps/Kateb.lsp CADSupport/standard_ZAMINI.sqlite CADSupport/BRMT2000-3.dxf \
   samples/survey_map.dxf; do
   [ -f "$folder/$file" ] || fail "the package lacks usr/lib/navisaz/$file"
 done
 compgen -G "$folder/CADSupport/Blocks/*.dxf" >/dev/null || fail "the package has no block drawings"
-for program in navisaz navisaz-text navisaz-run; do
+for program in navisaz navisaz-text navisaz-run navisaz-convert; do
   [ "$(readlink -f "$root/usr/bin/$program")" = "$(readlink -f "$folder/$program")" ] ||
     fail "usr/bin/$program does not lead to usr/lib/navisaz/$program"
 done

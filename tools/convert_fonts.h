@@ -1,0 +1,46 @@
+#pragma once
+
+// Which texts of a drawing hold glyph codes: told by the font file of the text's style. A style
+// in a Naskh, Shiraz2 or IPT font holds the codes of that font; a style in another Persian SHX
+// font holds codes the program does not know; any other style holds ordinary characters.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cad/sim/drawing.h"
+#include "commands/conversions.h"
+
+namespace navisaz {
+
+enum class GlyphFont { Naskh, Shiraz2, Ipt };
+
+// The glyph font a name given on the command line stands for ("naskh", "shiraz2", "ipt").
+std::optional<GlyphFont> GlyphFontNamed(std::string_view name);
+GlyphDecoder DecoderOf(GlyphFont font);
+const char* NameOf(GlyphFont font);
+
+struct StyleFont {
+    enum class Kind { Windows, Glyph, UnknownPersian } kind = Kind::Windows;
+    GlyphFont glyph = GlyphFont::Naskh;  // for Kind::Glyph
+    std::u16string file;                 // the font file as the style names it
+};
+
+// What the font file of a style is (a file name with or without its folder and extension, any
+// case; a TrueType font given by its typeface counts as that name with ".ttf").
+StyleFont FontOfStyle(const sim::TextStyleData& style);
+
+// The fonts of a drawing's styles, by folded style name, with the styles the user named taken
+// as glyph texts of the font given.
+class StyleFonts {
+  public:
+    StyleFonts(const sim::Drawing& drawing, const std::map<std::u16string, GlyphFont>& named);
+    // The font of the named style; a style the drawing lacks is the host's "Standard" font.
+    StyleFont Of(const std::u16string& styleName) const;
+
+  private:
+    std::map<std::u16string, StyleFont> fonts_;
+};
+
+}  // namespace navisaz

@@ -1,0 +1,35 @@
+#pragma once
+
+// What a batch conversion did to each drawing, as the report file says it: JSON or CSV.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/convert_drawing.h"
+
+namespace navisaz {
+
+enum class FileStatus { Converted, Unchanged, Failed };
+const char* NameOf(FileStatus status);
+
+struct FileOutcome {
+    std::filesystem::path input{};
+    std::filesystem::path output{};  // empty where nothing is written elsewhere
+    FileStatus status = FileStatus::Failed;
+    std::map<std::string, int> converted{};  // by kind of text
+    std::vector<SkippedText> skipped{};
+    std::string error{};
+};
+
+enum class ReportFormat { Json, Csv };
+// The format a report file's extension asks for (".json", ".csv", any case); none for another.
+std::optional<ReportFormat> ReportFormatOf(const std::filesystem::path& file);
+
+// Writes the report; raises std::runtime_error saying why when the file cannot be written.
+void WriteReport(const std::filesystem::path& file, ReportFormat format,
+                 const std::vector<FileOutcome>& outcomes);
+
+}  // namespace navisaz

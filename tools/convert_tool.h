@@ -1,0 +1,14 @@
+#pragma once
+
+#include <iosfwd>
+
+namespace navisaz {
+
+// The batch converter navisaz-convert: converts the texts of whole folders of DXF drawings
+// between glyph fonts and Windows fonts. Progress goes to err while showProgress (a terminal).
+// Returns the exit status: 0 when every drawing was converted (or had nothing to convert), 1 when
+// some drawing failed, 2 for bad usage.
+int ConvertTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                bool showProgress);
+
+}  // namespace navisaz
