@@ -3,23 +3,26 @@
 
 NAVISAZ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Debian packages the program needs to be built and to run.
+# Debian packages the program needs to be built and to run (hunspell and the Persian dictionary
+# check the memo's spelling).
 NAVISAZ_PROGRAM_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev libqt6sql6-sqlite libxcb1-dev fonts-farsiweb qt6-translations-l10n
   libcli11-dev nlohmann-json3-dev mdbtools-dev
+  libhunspell-dev myspell-fa
 )
 
 # A virtual display, for the program's windows on a machine without one.
 NAVISAZ_DISPLAY_PACKAGES=(xvfb xauth)
 
 # What the tests add: GoogleTest, the virtual display and the input tool of the end-to-end tests,
-# the Persian word list, the DXF readers the drawings are checked with, and certificates for
-# fetching the test data.
+# the Persian word list, the DXF readers the drawings are checked with, certificates for
+# fetching the test data, and what the package test makes and checks the Debian package with.
 NAVISAZ_TEST_PACKAGES=(
   libgtest-dev libgmock-dev
   "${NAVISAZ_DISPLAY_PACKAGES[@]}" xdotool
   myspell-fa python3-ezdxf gdal-bin ca-certificates
+  dpkg-dev desktop-file-utils
 )
 
 # What the Windows build of the parts without Qt needs (scripts/windows-test): the mingw-w64

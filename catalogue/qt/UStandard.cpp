@@ -7,6 +7,7 @@
 #include <QSortFilterProxyModel>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QStandardPaths>
 #include <unordered_set>
 
 #include "catalogue/catalogue_source.h"
@@ -70,7 +71,10 @@ TFStandard* TFStandard::Open(Platform& platform, HostLocator& hosts, const QStri
     std::unique_ptr<FeatureStore> store;
     try {
         ProgressWindow progress(parent, QStringLiteral("Importing the feature catalogue…"));
-        store = OpenCatalogue(CatalogueAccessFile(), std::ref(progress));
+        const CatalogueLocation location = LocateCatalogue(
+            std::filesystem::path(platform.ProgramFolder()),
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdU16String());
+        store = OpenCatalogue(location, std::ref(progress));
     } catch (const std::exception& error) {
         platform.ShowError(QString::fromUtf8(error.what()).toStdU16String());
         return nullptr;

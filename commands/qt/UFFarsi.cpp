@@ -7,6 +7,7 @@
 
 #include "commands/conversions.h"
 #include "commands/handlers.h"
+#include "commands/qt/memo_spelling.h"
 #include "ui_UFFarsi.h"
 
 namespace navisaz {
@@ -27,6 +28,9 @@ TFFarsi::TFFarsi(Platform& platform, HostLocator& hosts, QWidget* parent)
     ui_->setupUi(this);
     ui_->Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
     ui_->Memo1->setLayoutDirection(Qt::RightToLeft);
+    // Checked as typed, before the lines are mapped to the code page.
+    spelling_ = new MemoSpelling(ui_->Memo1, MemoSpelling::PersonalWordsFile(),
+                                 MemoSpelling::DictionaryFoldersOfTheSystem());
     // Every button with a handler runs it; Button14 is routed by the main window, Button18 opens
     // the edit window.
     for (const std::u16string& name : HandlerControlNames()) {

@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace navisaz {
 
+class MemoSpelling;
+
 class TFFarsi : public QWidget, public SurfaceControls {
     Q_OBJECT
 
@@ -39,6 +41,8 @@ class TFFarsi : public QWidget, public SurfaceControls {
     std::function<void()> afterCommand;
 
     Ui::TFFarsi& ui() const { return *ui_; }
+    // The spell checking of Memo1.
+    MemoSpelling* spelling() const { return spelling_; }
 
   private:
     void Run(const std::u16string& control);
@@ -48,6 +52,7 @@ class TFFarsi : public QWidget, public SurfaceControls {
     Platform& platform_;
     HostLocator& hosts_;
     bool settingText_ = false;  // Edit2's own handler rewrites Edit2
+    MemoSpelling* spelling_;
 };
 
 }  // namespace navisaz

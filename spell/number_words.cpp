@@ -1,0 +1,27 @@
+#include "spell/number_words.h"
+
+#include <set>
+
+#include "engine/codepage.h"
+#include "engine/number_words.h"
+#include "spell/words.h"
+
+namespace navisaz::spell {
+
+std::vector<std::u16string> NumberSpellerWords() {
+    // Every word appears in the numbers below a thousand, in the powers of a thousand or in a
+    // negative number.
+    std::set<std::u16string> words;
+    const auto take = [&words](std::int64_t number) {
+        const std::u16string text = WidenBytes(CodePage::Windows1256, NumberToWords(number));
+        for (const WordSpan& word : CheckableWords(text))
+            words.insert(text.substr(word.start, word.length));
+    };
+    for (std::int64_t number = -1; number < 1000; ++number)
+        take(number);
+    for (std::int64_t power = 1000; power <= 1'000'000'000'000'000'000; power *= 1000)
+        take(power);
+    return {words.begin(), words.end()};
+}
+
+}  // namespace navisaz::spell
