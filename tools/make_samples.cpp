@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <numbers>
 
 #include "cad/dxf/dxf_file.h"
