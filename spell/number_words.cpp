@@ -1,5 +1,6 @@
 #include "spell/number_words.h"
 
+#include <limits>
 #include <set>
 
 #include "engine/codepage.h"
@@ -19,8 +20,11 @@ std::vector<std::u16string> NumberSpellerWords() {
     };
     for (std::int64_t number = -1; number < 1000; ++number)
         take(number);
-    for (std::int64_t power = 1000; power <= 1'000'000'000'000'000'000; power *= 1000)
+    for (std::int64_t power = 1000;; power *= 1000) {
         take(power);
+        if (power > std::numeric_limits<std::int64_t>::max() / 1000)
+            break;  // the next power would not fit
+    }
     return {words.begin(), words.end()};
 }
 

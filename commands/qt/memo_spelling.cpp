@@ -175,7 +175,9 @@ void MemoSpelling::AddToPersonal(const QString& word) {
 }
 
 bool MemoSpelling::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == memo_->viewport() && event->type() == QEvent::ContextMenu) {
+    // Only the event's kind is asked first: while the memo is being destroyed its viewport still
+    // sends events, and the memo can no longer be asked for it.
+    if (event->type() == QEvent::ContextMenu && watched == memo_->viewport()) {
         const auto* request = static_cast<QContextMenuEvent*>(event);
         std::unique_ptr<QMenu> menu(ContextMenu(request->pos()));
         menu->exec(request->globalPos());
