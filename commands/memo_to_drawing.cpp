@@ -14,6 +14,22 @@ std::string NaskhOf(std::string_view line) {
     return WindowsToNaskh(line);
 }
 
+// Tells the user, once, which typed characters of the lines the Naskh font does not have: they
+// were written, as other glyphs.
+void WarnOfCharactersNaskhLacks(Platform& platform, const std::vector<std::u16string>& lines) {
+    std::u16string lacking;
+    for (const std::u16string& line : lines) {
+        for (const char16_t c : line) {
+            const std::string byte = TypedWindowsBytes(std::u16string_view(&c, 1));
+            if (byte.size() == 1 && NaskhFontLacks(static_cast<unsigned char>(byte[0])) &&
+                lacking.find(c) == std::u16string::npos)
+                lacking.push_back(c);
+        }
+    }
+    if (!lacking.empty())
+        platform.ShowMessage(NaskhLacksMessage + lacking);
+}
+
 }  // namespace
 
 std::u16string NaskhDrawingText(Platform& platform, std::u16string_view typed) {
@@ -61,6 +77,7 @@ void WriteLinesAsNaskh(tacad& adapter, Platform& platform, const std::vector<std
                        const PointRecord& start, double height) {
     WriteLinesFrom(platform, lines, start, height, NaskhOf, NaskhStyle,
                    [&adapter]() -> AcadBlock& { return ActiveSpaceBlock(adapter); });
+    WarnOfCharactersNaskhLacks(platform, lines);
 }
 
 void ReplaceTextsWithLines(Platform& platform, AcadSelectionSet& set,
@@ -73,6 +90,7 @@ void ReplaceTextsWithLines(Platform& platform, AcadSelectionSet& set,
         entity->put_TextString(
             NaskhDrawingText(platform, index < lines.size() ? lines[index] : u""));
     }
+    WarnOfCharactersNaskhLacks(platform, lines);
 }
 
 }  // namespace navisaz

@@ -13,6 +13,11 @@
 
 namespace navisaz {
 
+// What the Naskh writers say when a line held characters the Naskh font does not have (Latin
+// letters, some punctuation); the characters follow.
+inline constexpr const char16_t* NaskhLacksMessage =
+    u"اين حروف در قلم نسخ نيستند و به شکل حروف ديگري نوشته شدند: ";
+
 // The point prompt's lines go down by this many text heights.
 inline constexpr float LinePitchInHeights = 1.5f;
 

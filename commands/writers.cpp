@@ -12,6 +12,20 @@ namespace navisaz {
 
 namespace {
 
+constexpr char16_t PersianThousandsSeparator = u'\u066C';
+
+// The number as the integer reading takes it: Persian and Arabic-Indic digits are the digits
+// they stand for.
+std::u16string WithAsciiDigits(std::u16string text) {
+    for (char16_t& c : text) {
+        if (c >= u'\u06F0' && c <= u'\u06F9')
+            c = static_cast<char16_t>(u'0' + (c - u'\u06F0'));
+        else if (c >= u'\u0660' && c <= u'\u0669')
+            c = static_cast<char16_t>(u'0' + (c - u'\u0660'));
+    }
+    return text;
+}
+
 constexpr const char16_t* IptStyle = u"farsiIPT";
 constexpr const char16_t* IptFont = u"IBadr.ttf";
 constexpr const char16_t* PersianKeyboardLayout = u"00000429";
@@ -97,14 +111,14 @@ void SpellNumberIntoMemo(const CommandContext& context) {
     std::u16string text = context.controls.Text(Control::NumberToSpell);
     for (;;) {
         try {
-            const std::int64_t value = StrToInt64(text);
+            const std::int64_t value = StrToInt64(WithAsciiDigits(text));
             context.controls.SetText(Control::Memo,
                                      WidenBytes(CodePage::Windows1256, NumberToWords(value)));
             return;
         } catch (const ConvertError&) {
             std::u16string cleaned;
             for (const char16_t c : text) {
-                if (c != u',' && c != u' ')
+                if (c != u',' && c != u' ' && c != PersianThousandsSeparator)
                     cleaned.push_back(c);
             }
             if (cleaned.size() < text.size()) {

@@ -338,4 +338,27 @@ std::string WindowsToNaskh(std::string_view text) {
     return out;
 }
 
+bool NaskhFontLacks(unsigned char c) {
+    // The codes of the letter forms: what the encoder writes for every letter in every place.
+    static const std::array<bool, 256> letterForms = [] {
+        std::array<bool, 256> forms{};
+        const std::string joiner(1, '\xC8');  // beh, which joins on both sides
+        for (int letter = 0; letter < 256; ++letter) {
+            if (!IsPersianLetter(static_cast<unsigned char>(letter)))
+                continue;
+            const std::string alone(1, static_cast<char>(letter));
+            for (const std::string& word :
+                 {alone, alone + joiner, joiner + alone, joiner + alone + joiner}) {
+                for (const unsigned char code : WindowsToNaskh(word))
+                    forms[code] = true;
+            }
+        }
+        return forms;
+    }();
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        return true;
+    const bool punctuation = c > ' ' && c < 0x7F && !(c >= '0' && c <= '9');
+    return punctuation && c != ',' && c != '.' && c != '/' && letterForms[c];
+}
+
 }  // namespace navisaz

@@ -5,6 +5,7 @@
 
 #include "cad/names.h"
 #include "commands/command_fixture.h"
+#include "commands/memo_to_drawing.h"
 #include "commands/writers.h"
 #include "engine/ipt_encoder.h"
 #include "engine/naskh_encoder.h"
@@ -136,6 +137,10 @@ TEST_F(Writers, NumberSpeller) {
         {u"1,000", u"1000", 1000, u""},
         {u"12 500", u"12500", 12500, u""},
         {u"-7", u"-7", -7, u""},
+        {u"۱۲۵۰", u"۱۲۵۰", 1250, u""},             // Persian digits
+        {u"١٢٥", u"١٢٥", 125, u""},                // Arabic-Indic digits
+        {u"۱٬۲۵۰٬۰۰۰", u"۱۲۵۰۰۰۰", 1250000, u""},  // the Persian thousands separator
+        {u"۱۲a", u"۱۲a", -1, u"۱۲a يک عدد نميباشد"},
         {u"12a", u"12a", -1, u"12a يک عدد نميباشد"},
         {u"", u"", -1, u""},
         {u"99999999999999999999", u"99999999999999999999", -1,
@@ -152,6 +157,30 @@ TEST_F(Writers, NumberSpeller) {
                                   : WidenBytes(CodePage::Windows1256, NumberToWords(c.spelled)));
         EXPECT_EQ(platform.messages, c.message.empty() ? std::vector<std::u16string>{}
                                                        : std::vector<std::u16string>{c.message});
+    }
+}
+
+TEST_F(Writers, NaskhLinesWithCharactersTheFontLacksAreWrittenWithAWarning) {
+    struct Case {
+        const char16_t* memo;
+        std::u16string lacking;  // empty: no warning
+    };
+    const Case cases[] = {
+        {u"خيابان آزادي ۱۲\nقطعه 3/5، 1,250.5", u""},
+        {u"پلاک A-12\nکوچه b", u"Ab"},
+        {u"سطح ~ 40%\nباغ", u"~%"},
+    };
+    for (const Case& c : cases) {
+        platform.messages.clear();
+        drawing().modelSpace.clear();
+        controls.SetText(Control::Memo, c.memo);
+        user->QueuePoint(0, 0);
+        Click(WriteMemoAsNaskh);
+        EXPECT_EQ(drawing().modelSpace.size(), 2u);  // written all the same
+        EXPECT_EQ(platform.messages,
+                  c.lacking.empty() ? std::vector<std::u16string>{}
+                                    : std::vector<std::u16string>{NaskhLacksMessage + c.lacking})
+            << Narrow(c.memo);
     }
 }
 

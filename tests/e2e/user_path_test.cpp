@@ -37,6 +37,7 @@
 
 #include "cad/running_hosts.h"
 #include "catalogue/qt/UStandard.h"
+#include "commands/memo_to_drawing.h"
 #include "commands/qt/UFFarsi.h"
 #include "editwin/qt/UFarsiCad.h"
 #include "engine/codepage.h"
@@ -402,6 +403,30 @@ TEST_F(UserPath, TheMemoIsWrittenInNaskhWhereTheUserClicks) {
     // And where the user clicked on the screen, within a pixel.
     EXPECT_NEAR(expected.x, 130, 1.5 * Pixel());
     EXPECT_NEAR(expected.y, 140, 1.5 * Pixel());
+}
+
+// A number typed in Persian digits with the Persian thousands separator is spelled into the memo;
+// a memo line with Latin letters is written in Naskh all the same, and the user is told which
+// characters the Naskh font does not have.
+TEST_F(UserPath, PersianDigitsAreSpelledAndLatinInANaskhLineIsPointedOut) {
+    Click(surface().Edit2);
+    Type(&form(), QString::fromUtf16(u"۱٬۲۵۰"));
+    ASSERT_TRUE(RunUntil([&] {
+        return surface().Memo1->toPlainText() == QString::fromUtf16(u"يک هزار و دويست و پنجاه");
+    })) << surface().Memo1->toPlainText().toStdString();
+    EXPECT_EQ(surface().Edit2->text(), QString::fromUtf16(u"۱۲۵۰"));
+
+    Click(surface().Memo1);
+    Key(&form(), "ctrl+a");
+    Type(&form(), QString::fromUtf16(u"پلاک A12"));
+    ASSERT_TRUE(RunUntil([&] { return surface().Memo1->toPlainText().endsWith("A12"); }));
+    user->Answer([&] { Click(view(), OnScreen(130, 140)); });
+    user->ReadMessage();
+    RunCommand(surface().Button3);
+    ASSERT_EQ(user->messages.size(), 1);
+    EXPECT_EQ(user->messages[0], QString::fromUtf16(NaskhLacksMessage) + "A");
+    const QJsonArray texts = OfType(SaveAndReadBack(), "TEXT");
+    EXPECT_EQ(texts.last()["text"].toString(), Naskh(u"پلاک A12"));
 }
 
 // A point typed at the command line as "x,y" and Enter, once: no empty line reaches the history.
