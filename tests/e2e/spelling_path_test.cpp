@@ -22,6 +22,7 @@
 #include "commands/qt/memo_spelling.h"
 #include "scratch_folder.h"
 #include "shell/program_windows.h"
+#include "spell/underlined_words.h"
 #include "ui_UFFarsi.h"
 
 namespace navisaz {
@@ -58,17 +59,7 @@ void ClickOn(const QWidget* widget, QPoint at, int button) {
              QString::number(button)});
 }
 
-// The words of the memo drawn with the spelling underline.
-QStringList Underlined(const QPlainTextEdit& memo) {
-    QStringList words;
-    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
-        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
-                words << block.text().mid(range.start, range.length);
-        }
-    }
-    return words;
-}
+using testing::Underlined;
 
 class SpellingPath : public ::testing::Test {
   protected:

@@ -16,23 +16,14 @@
 #include "commands/qt/memo_spelling.h"
 #include "scratch_folder.h"
 #include "spell/fixture_dictionary.h"
+#include "spell/underlined_words.h"
 
 namespace navisaz {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The words of the memo drawn with the spelling underline.
-QStringList Underlined(const QPlainTextEdit& memo) {
-    QStringList words;
-    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
-        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
-                words << block.text().mid(range.start, range.length);
-        }
-    }
-    return words;
-}
+using testing::Underlined;
 
 class Spelling : public ::testing::Test {
   protected:
