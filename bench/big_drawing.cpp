@@ -4,12 +4,12 @@
 
 namespace navisaz::bench {
 
-std::filesystem::path BigDrawingFile(const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / "big.dxf";
+std::filesystem::path BigDrawingFile(const std::filesystem::path& folder, int entities) {
+    const std::filesystem::path file = folder / ("big-" + std::to_string(entities) + ".dxf");
     if (std::filesystem::exists(file))
         return file;
     sim::Drawing drawing;
-    for (int i = 0; i < BigDrawingEntities; ++i) {
+    for (int i = 0; i < entities; ++i) {
         const double x = (i % 1000) * 10.0;
         const double y = (i / 1000) * 10.0;
         switch (i % 10) {

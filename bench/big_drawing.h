@@ -1,6 +1,7 @@
 #pragma once
 
-// The drawing of 100,000 entities (texts, polylines, points) the benchmarks work on.
+// The drawing of 100,000 entities (texts, polylines, points) the benchmarks work on, and its
+// larger kin.
 
 #include <filesystem>
 
@@ -10,7 +11,9 @@ namespace navisaz::bench {
 
 inline constexpr int BigDrawingEntities = 100000;
 
-// Writes the drawing as DXF into folder (once per process) and returns its path.
-std::filesystem::path BigDrawingFile(const std::filesystem::path& folder);
+// Writes the drawing of that many entities as DXF into folder (once per folder) and returns its
+// path.
+std::filesystem::path BigDrawingFile(const std::filesystem::path& folder,
+                                     int entities = BigDrawingEntities);
 
 }  // namespace navisaz::bench

@@ -157,6 +157,7 @@ UndoHistory::UndoHistory() : open_(std::make_unique<Step>()) {}
 UndoHistory::~UndoHistory() = default;
 
 void UndoHistory::Changing(const std::shared_ptr<EntityData>& entity) {
+    ++changes_;
     if (open_->addedHere.contains(entity.get()) || !open_->versioned.insert(entity.get()).second)
         return;
     open_->changed.push_back({entity, *entity});
@@ -164,16 +165,19 @@ void UndoHistory::Changing(const std::shared_ptr<EntityData>& entity) {
 
 void UndoHistory::Added(bool modelSpace, std::size_t index,
                         const std::shared_ptr<EntityData>& entity) {
+    ++changes_;
     open_->spaceChanges.push_back({modelSpace, true, index, entity});
     open_->addedHere.insert(entity.get());
 }
 
 void UndoHistory::Erased(bool modelSpace, std::size_t index,
                          const std::shared_ptr<EntityData>& entity) {
+    ++changes_;
     open_->spaceChanges.push_back({modelSpace, false, index, entity});
 }
 
 void UndoHistory::Reset(const Drawing& drawing) {
+    ++changes_;
     open_ = std::make_unique<Step>();
     done_.clear();
     undone_.clear();
@@ -229,6 +233,7 @@ std::optional<std::u16string> UndoHistory::Take(Steps& from, Steps& to, Drawing&
         return std::nullopt;
     std::unique_ptr<Step> step = std::move(from.back());
     from.pop_back();
+    ++changes_;
     apply(drawing, *step);
     std::u16string words = Described(*step);
     to.push_back(std::move(step));

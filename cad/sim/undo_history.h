@@ -54,6 +54,9 @@ class UndoHistory {
     std::size_t RedoSteps() const { return undone_.size(); }
     // The entity versions kept by all steps together.
     std::size_t KeptEntities() const;
+    // Grows with every change reported, undone or redone, and with every reset: whatever was
+    // worked out from the drawing at one count may be stale at another.
+    std::uint64_t Changes() const { return changes_; }
 
     // The drawing as it is now is what its file holds; Modified tells whether it differs from
     // that (after EndStep: the step in progress is not looked at).
@@ -82,6 +85,7 @@ class UndoHistory {
     std::uint64_t baseState_ = 0;  // the state before the oldest step kept
     std::uint64_t nextState_ = 1;
     std::uint64_t savedState_ = 0;
+    std::uint64_t changes_ = 0;
     Limits limits_;
 };
 

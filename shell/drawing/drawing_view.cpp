@@ -1,5 +1,6 @@
 #include "shell/drawing/drawing_view.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr double ClickPixels = 4;  // a press and release closer than this is a click
 constexpr double ZoomStep = 1.2;
+// A picture too slow to draw at every step of the wheel is drawn once the wheel has rested this
+// long.
+constexpr int WheelRestMs = 150;
 constexpr double MarkerPixels = 6;  // half the width of a snap marker
 
 // The marker of a snap mode, as CAD programs draw them: a square at an end, a triangle at a
@@ -60,26 +64,45 @@ DrawingView::DrawingView(DrawingWindow& window) : QWidget(&window), window_(wind
     setMinimumSize(200, 150);
     setCursor(Qt::CrossCursor);
     setFocusPolicy(Qt::StrongFocus);
+    redrawTimer_.setSingleShot(true);
+    redrawTimer_.setInterval(WheelRestMs);
+    connect(&redrawTimer_, &QTimer::timeout, this, &DrawingView::Redraw);
 }
 
 void DrawingView::ZoomExtents() {
-    view_ = View::Showing(Extents(window_.drawing()), size());
-    Refresh();
+    view_ = View::Showing(Index().Extents(), size());
+    Redraw();
 }
 
 void DrawingView::Refresh() {
+    index_.reset();
+    Redraw();
+}
+
+void DrawingView::Redraw() {
+    redrawTimer_.stop();
     stale_ = true;
     update();
 }
 
+const SpatialIndex& DrawingView::Index() {
+    if (!index_ || !index_->Fits(window_.drawing()))
+        index_.emplace(window_.drawing());
+    return *index_;
+}
+
 void DrawingView::Render() {
+    QElapsedTimer timer;
+    timer.start();
     picture_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     picture_.fill(Qt::white);
     QPainter painter(&picture_);
-    Renderer(window_.drawing())
+    Renderer(window_.drawing(), &Index())
         .ShowingLineweights(window_.aids().lineweightsShown)
         .Draw(painter, view_, window_.picked());
+    pictureView_ = view_;
     stale_ = false;
+    renderNs_ = timer.nsecsElapsed();
 }
 
 void DrawingView::paintEvent(QPaintEvent*) {
@@ -88,7 +111,15 @@ void DrawingView::paintEvent(QPaintEvent*) {
         Render();
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.drawImage(pictureShift_, picture_);
+    if (pictureView_ == view_) {
+        painter.drawImage(QPointF(0, 0), picture_);
+    } else {
+        // The picture moved and scaled to where the view has gone since it was drawn.
+        painter.save();
+        painter.setTransform(pictureView_.WorldToScreen().inverted() * view_.WorldToScreen());
+        painter.drawImage(QPointF(0, 0), picture_);
+        painter.restore();
+    }
     painter.setRenderHint(QPainter::Antialiasing, true);
     const auto question = window_.question();
     if (question == DrawingWindow::Question::Point) {
@@ -113,7 +144,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
 
 void DrawingView::resizeEvent(QResizeEvent*) {
     view_.size = size();
-    Refresh();
+    Redraw();
 }
 
 void DrawingView::wheelEvent(QWheelEvent* event) {
@@ -123,12 +154,18 @@ void DrawingView::wheelEvent(QWheelEvent* event) {
     view_.unitsPerPixel *= event->angleDelta().y() > 0 ? 1 / ZoomStep : ZoomStep;
     const Point3 after = view_.ToWorld(at);
     view_.centre += QPointF(before.x - after.x, before.y - after.y);
-    Refresh();
+    if (renderNs_ < frameBudgetNs_) {
+        Redraw();
+    } else {
+        redrawTimer_.start();  // until the wheel rests, the picture scaled
+        update();
+    }
 }
 
 void DrawingView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton) {
         panFrom_ = event->position();
+        panStart_ = view_;
     } else if (event->button() == Qt::LeftButton) {
         pressAt_ = event->position();
     }
@@ -136,8 +173,11 @@ void DrawingView::mousePressEvent(QMouseEvent* event) {
 
 void DrawingView::mouseMoveEvent(QMouseEvent* event) {
     cursor_ = event->position();
-    if (panFrom_)
-        pictureShift_ = cursor_ - *panFrom_;  // the picture moves; no redraw yet
+    if (panFrom_) {  // the view follows the hand; the picture moves with it, drawn anew on release
+        const QPointF shift = cursor_ - *panFrom_;
+        view_.centre = panStart_.centre +
+                       QPointF(-shift.x() * view_.unitsPerPixel, shift.y() * view_.unitsPerPixel);
+    }
     window_.Hovered(view_.ToWorld(cursor_));
     update();
 }
@@ -145,10 +185,10 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event) {
 void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton && panFrom_) {
         const QPointF shift = event->position() - *panFrom_;
-        view_.centre += QPointF(-shift.x() * view_.unitsPerPixel, shift.y() * view_.unitsPerPixel);
+        view_.centre = panStart_.centre +
+                       QPointF(-shift.x() * view_.unitsPerPixel, shift.y() * view_.unitsPerPixel);
         panFrom_.reset();
-        pictureShift_ = {};
-        Refresh();
+        Redraw();
         return;
     }
     if (event->button() == Qt::RightButton) {

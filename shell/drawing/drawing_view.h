@@ -4,9 +4,11 @@
 // rectangles of a pick, which it hands to the window.
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 
+#include "shell/drawing/spatial_index.h"
 #include "shell/drawing/view.h"
 
 namespace navisaz::drawing {
@@ -14,7 +16,9 @@ namespace navisaz::drawing {
 class DrawingWindow;
 
 // Paints, pans (middle button or drag with the wheel pressed), zooms (wheel), and tells the
-// window of the clicks and rectangles of a pick.
+// window of the clicks and rectangles of a pick. While the user pans or turns the wheel, the
+// picture already drawn is moved and scaled to follow; a drawing too large to draw again at
+// every step of the wheel is drawn anew once the wheel rests.
 class DrawingView : public QWidget {
     Q_OBJECT
 
@@ -24,6 +28,15 @@ class DrawingView : public QWidget {
     void ZoomExtents();
     // The picture is drawn again from the drawing (after a change).
     void Refresh();
+    // The picture is drawn again for a changed view of the same drawing.
+    void Redraw();
+    // The active space's entities by where they lie, made again once the drawing changed.
+    const SpatialIndex& Index();
+    // Whether the picture shown was drawn for the view as it is (not one moved or scaled to
+    // follow the wheel while a redraw waits).
+    bool PictureCurrent() const { return !stale_ && pictureView_ == view_; }
+    // How long drawing the picture may take for the wheel to draw it anew at every step.
+    void SetFrameBudget(qint64 ns) { frameBudgetNs_ = ns; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,10 +51,15 @@ class DrawingView : public QWidget {
 
     DrawingWindow& window_;
     View view_;
-    QImage picture_;        // the drawing as last drawn
-    QPointF pictureShift_;  // how far a pan in progress has moved it
+    QImage picture_;    // the drawing as last drawn
+    View pictureView_;  // the view it was drawn for
+    qint64 renderNs_ = 0;
+    qint64 frameBudgetNs_ = 16'000'000;  // sixty frames a second
     bool stale_ = true;
+    std::optional<SpatialIndex> index_;
+    QTimer redrawTimer_;  // the wheel has rested
     std::optional<QPointF> panFrom_;
+    View panStart_;
     std::optional<QPointF> pressAt_;
     QPointF cursor_;
 };

@@ -511,8 +511,9 @@ void DrawingWindow::ClickedAt(QPointF screen) {
         return;
     }
     if (question_ == Question::Selection) {
-        const sim::EntityRef entity = Picker(drawing(), view_->view().Plain(), accepts_)
-                                          .Nearest(FromQt(screen), PickTolerancePixels);
+        const sim::EntityRef entity =
+            Picker(drawing(), view_->view().Plain(), accepts_, &view_->Index())
+                .Nearest(FromQt(screen), PickTolerancePixels);
         if (entity && AddPicked(entity)) {
             Echo(QString("1 found, %1 total").arg(picked_.size()));
             view_->Refresh();
@@ -532,7 +533,8 @@ void DrawingWindow::RectangleFromTo(QPointF from, QPointF to) {
         return;
     int found = 0;
     for (const sim::EntityRef& e :
-         Picker(drawing(), view_->view().Plain(), accepts_).InRectangle(FromQt(from), FromQt(to))) {
+         Picker(drawing(), view_->view().Plain(), accepts_, &view_->Index())
+             .InRectangle(FromQt(from), FromQt(to))) {
         if (AddPicked(e))
             ++found;
     }
@@ -597,7 +599,7 @@ std::optional<Snap> DrawingWindow::SnapAt(QPointF screen) const {
     if (question_ != Question::Point || !aids_.snapOn)
         return std::nullopt;
     return FindSnap(*host_->ActiveDrawing(), view_->view().Plain(), FromQt(screen), aids_.snapModes,
-                    SnapAperturePixels);
+                    SnapAperturePixels, &view_->Index());
 }
 
 Point3 DrawingWindow::PointAt(QPointF screen) const {

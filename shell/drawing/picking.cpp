@@ -32,8 +32,24 @@ bool IsWindowSelection(PlanePoint from, PlanePoint to) {
     return to.x >= from.x;
 }
 
-Picker::Picker(const sim::Drawing& drawing, const Viewport& viewport, sim::EntityFilter accepts)
-    : drawing_(drawing), viewport_(viewport), accepts_(std::move(accepts)) {}
+Picker::Picker(const sim::Drawing& drawing, const Viewport& viewport, sim::EntityFilter accepts,
+               const SpatialIndex* index)
+    : drawing_(drawing),
+      viewport_(viewport),
+      accepts_(std::move(accepts)),
+      index_(FittingIndex(drawing, index, own_)) {}
+
+std::vector<sim::EntityRef> Picker::Touching(const Box& screen) const {
+    std::vector<std::uint32_t> found;
+    index_.Find(viewport_.WorldToScreen().Inverted().MapBox(screen), found);
+    std::vector<sim::EntityRef> touching;
+    for (const std::uint32_t i : found) {
+        const sim::EntityRef& e = index_.Entity(i);
+        if (!accepts_ || accepts_(*e))
+            touching.push_back(e);
+    }
+    return touching;
+}
 
 Box Picker::ScreenBox(const sim::EntityData& entity) const {
     return viewport_.WorldToScreen().MapBox(WorldBox(drawing_, entity));
@@ -75,9 +91,7 @@ double Picker::Distance(const sim::EntityData& e, PlanePoint point, double toler
 sim::EntityRef Picker::Nearest(PlanePoint screen, double tolerance) const {
     sim::EntityRef nearest;
     double nearestDistance = tolerance;
-    for (const sim::EntityRef& e : drawing_.ActiveSpace()) {
-        if (accepts_ && !accepts_(*e))
-            continue;
+    for (const sim::EntityRef& e : Touching(Box::Between(screen, screen).Grown(tolerance))) {
         const double distance = Distance(*e, screen, tolerance);
         if (distance <= nearestDistance) {
             nearestDistance = distance;
@@ -93,9 +107,7 @@ std::vector<sim::EntityRef> Picker::InRectangle(PlanePoint from, PlanePoint to) 
     if (!area.HasArea())
         return taken;
     const bool window = IsWindowSelection(from, to);
-    for (const sim::EntityRef& e : drawing_.ActiveSpace()) {
-        if (accepts_ && !accepts_(*e))
-            continue;
+    for (const sim::EntityRef& e : Touching(area.Grown(CrossingMargin))) {
         const Box box = ScreenBox(*e);
         if (window ? area.Contains(box) : area.Overlaps(box.Grown(CrossingMargin)))
             taken.push_back(e);

@@ -8,6 +8,7 @@
 #include "cad/sim/drawing.h"
 #include "cad/sim/operator.h"
 #include "shell/drawing/plane_geometry.h"
+#include "shell/drawing/spatial_index.h"
 
 namespace navisaz::drawing {
 
@@ -16,10 +17,15 @@ namespace navisaz::drawing {
 bool IsWindowSelection(PlanePoint from, PlanePoint to);
 
 // Picks among the entities of drawing's active space that accepts takes (all, when it is empty),
-// as they are shown in viewport. Distances are in pixels.
+// as they are shown in viewport. Distances are in pixels. Only the entities the index finds near
+// the click or the rectangle are looked at (the picker indexes the drawing itself when given no
+// index that still fits it).
 class Picker {
   public:
-    Picker(const sim::Drawing& drawing, const Viewport& viewport, sim::EntityFilter accepts = {});
+    Picker(const sim::Drawing& drawing, const Viewport& viewport, sim::EntityFilter accepts = {},
+           const SpatialIndex* index = nullptr);
+    Picker(const Picker&) = delete;
+    Picker& operator=(const Picker&) = delete;
 
     // The entity nearest to a point on the screen, within tolerance, or nullptr. Lines,
     // polylines and leaders are near along their segments, circles along their rim, everything
@@ -34,10 +40,14 @@ class Picker {
 
   private:
     double Distance(const sim::EntityData& entity, PlanePoint screen, double tolerance) const;
+    // The entities the filter accepts whose boxes touch a box on the screen, in drawing order.
+    std::vector<sim::EntityRef> Touching(const Box& screen) const;
 
     const sim::Drawing& drawing_;
     Viewport viewport_;
     sim::EntityFilter accepts_;
+    std::optional<SpatialIndex> own_;
+    const SpatialIndex& index_;
 };
 
 }  // namespace navisaz::drawing

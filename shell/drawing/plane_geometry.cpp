@@ -65,10 +65,6 @@ bool Box::Overlaps(const Box& box) const {
     return left < box.right && box.left < right && bottom < box.top && box.bottom < top;
 }
 
-PlanePoint Affine::Map(PlanePoint p) const {
-    return {m11 * p.x + m21 * p.y + dx, m12 * p.x + m22 * p.y + dy};
-}
-
 Box Affine::MapBox(const Box& box) const {
     Box mapped;
     if (box.Empty())

@@ -54,7 +54,9 @@ double SegmentParameter(PlanePoint p, PlanePoint a, PlanePoint b);
 struct Affine {
     double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
 
-    PlanePoint Map(PlanePoint p) const;
+    PlanePoint Map(PlanePoint p) const {
+        return {m11 * p.x + m21 * p.y + dx, m12 * p.x + m22 * p.y + dy};
+    }
     // The box around the mapped corners.
     Box MapBox(const Box& box) const;
     // This map, and then next.

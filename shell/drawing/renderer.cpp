@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <unordered_map>
 
 #include "cad/dxf/unmodelled_texts.h"
 #include "cad/names.h"
@@ -25,7 +27,8 @@ namespace {
 using sim::EntityKind;
 
 constexpr double RadiansToDegrees = 180.0 / std::numbers::pi;
-constexpr double PointMarkPixels = 3;
+constexpr int PointMarkPixels = 3;
+constexpr double MinTextPixels = 1.5;  // a lower text is a dot where it stands
 constexpr double ArrowPixels = 10;
 constexpr int MaxBlockDepth = 8;                // blocks inside blocks inside ...
 constexpr std::size_t MaxHatchStrokes = 20000;  // a finer pattern is shown as a tint
@@ -134,6 +137,91 @@ QString StyleFamily(const sim::TextStyleData* style) {
     return PersianFamily();
 }
 
+// What covers no more than a pixel on the screen, set straight into an image of the view's size
+// rather than painted one by one: a dot each, a point entity its mark. At a whole map's scale
+// that is most of the drawing.
+class Dots {
+  public:
+    explicit Dots(QSize size) : image_(size, QImage::Format_ARGB32_Premultiplied) {
+        image_.fill(Qt::transparent);
+        pixels_ = reinterpret_cast<QRgb*>(image_.bits());
+        stride_ = image_.bytesPerLine() / static_cast<int>(sizeof(QRgb));
+        width_ = image_.width();
+        height_ = image_.height();
+    }
+    void Dot(PlanePoint at, QRgb color) { Set(Pixel(at.x), Pixel(at.y), color); }
+    void Mark(PlanePoint at, QRgb color) {
+        const int x = Pixel(at.x), y = Pixel(at.y);
+        for (int d = -PointMarkPixels; d <= PointMarkPixels; ++d) {
+            Set(x + d, y, color);
+            Set(x, y + d, color);
+        }
+    }
+    const QImage& image() const { return image_; }
+
+  private:
+    static int Pixel(double at) {
+        return at > -1e6 && at < 1e6 ? static_cast<int>(std::floor(at)) : -1;
+    }
+    void Set(int x, int y, QRgb color) {
+        if (x >= 0 && y >= 0 && x < width_ && y < height_)
+            pixels_[y * stride_ + x] = color;
+    }
+
+    QImage image_;
+    QRgb* pixels_;
+    int stride_, width_, height_;
+};
+
+// The colours of dots, worked out once a frame per layer and per colour number.
+class DotColors {
+  public:
+    DotColors(const sim::Drawing& drawing, const SpatialIndex& index)
+        : drawing_(drawing), index_(index), byLayer_(index.Layers()) {}
+    QRgb Of(const Glance& glance) {
+        std::optional<QRgb>& known =
+            glance.color == ColorByLayer ? byLayer_[glance.layer] : byNumber_[glance.color];
+        if (!known) {
+            sim::EntityData probe;
+            probe.color = glance.color;
+            probe.layer = index_.LayerName(glance.layer);
+            known = EntityColor(drawing_, probe).rgba();
+        }
+        return *known;
+    }
+
+  private:
+    const sim::Drawing& drawing_;
+    const SpatialIndex& index_;
+    std::vector<std::optional<QRgb>> byLayer_;
+    std::unordered_map<std::int32_t, std::optional<QRgb>> byNumber_;
+};
+
+// Sets a dot for an entity that covers no more than a pixel (a text too low to read, anything
+// else by its box; a point entity always has its mark) and tells whether it did.
+bool DrawnAsDot(const Glance& glance, const Box& box, const Affine& toScreen, double pixelsPerUnit,
+                Dots& dots, DotColors& colors) {
+    switch (glance.kind) {
+        case EntityKind::Point:
+            if (!glance.anchored)
+                return false;
+            dots.Mark(toScreen.Map(glance.anchor), colors.Of(glance));
+            return true;
+        case EntityKind::Text:
+        case EntityKind::MText:
+            if (glance.textHeight * pixelsPerUnit >= MinTextPixels)
+                return false;
+            break;
+        case EntityKind::Insert:
+            return false;  // its blocks may reach beyond its box: the painting sees to it
+        default:
+            if (box.Width() * pixelsPerUnit > 1 || box.Height() * pixelsPerUnit > 1)
+                return false;
+    }
+    dots.Dot(toScreen.Map(glance.anchor), colors.Of(glance));
+    return true;
+}
+
 }  // namespace
 
 QColor AciColor(std::int32_t color) {
@@ -216,23 +304,36 @@ QString ShownText(const sim::Drawing& drawing, const sim::EntityData& text) {
 std::size_t Renderer::Draw(QPainter& painter, const View& view,
                            const std::set<const sim::EntityData*>& highlighted) const {
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const auto& space = drawing_.ActiveSpace();
+    std::optional<SpatialIndex> own;
+    const SpatialIndex& index = FittingIndex(drawing_, index_, own);
     Frame frame;
     frame.screen = QRectF(QPointF(0, 0), view.size);
-    const QRectF visible = view.WorldToScreen().inverted().mapRect(frame.screen);
-    const auto shown = [&](const sim::EntityData& e) {
-        const QRectF box = ToQt(WorldBox(drawing_, e));
-        return box.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(visible) || box.isNull();
-    };
-    for (const sim::EntityRef& e : space) {
-        if (shown(*e))
-            DrawEntity(painter, view, *e, QTransform(), highlighted.contains(e.get()), 0, frame);
+    const Box visible =
+        Box::Between(Plane(view.ToWorld(QPointF(0, 0))),
+                     Plane(view.ToWorld(QPointF(view.size.width(), view.size.height()))))
+            .Grown(view.unitsPerPixel);
+    const Affine toScreen = view.Plain().WorldToScreen();
+    Dots dots(view.size.toSize());
+    DotColors colors(drawing_, index);
+    std::vector<std::uint32_t> found;
+    index.Find(visible, found);
+    for (const std::uint32_t i : found) {
+        const sim::EntityRef& e = index.Entity(i);
+        const bool emphasised = !highlighted.empty() && highlighted.contains(e.get());
+        if (!emphasised && DrawnAsDot(index.GlanceOf(i), index.BoxOf(i), toScreen,
+                                      1 / view.unitsPerPixel, dots, colors))
+            continue;
+        DrawEntity(painter, view, *e, QTransform(), emphasised, 0, frame);
     }
     // What the host does not model is drawn too, though nothing can pick it.
     for (const sim::EntityData& text : UnmodelledTextsOf(drawing_)) {
-        if (shown(text))
+        if (WorldBox(drawing_, text).Overlaps(visible))
             DrawEntity(painter, view, text, QTransform(), false, 0, frame);
     }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(0, 0), dots.image());
+    painter.restore();
     return MaxBlockPartsPerFrame - frame.partsLeft;
 }
 
@@ -433,7 +534,7 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
         case EntityKind::Text:
         case EntityKind::MText: {
             const double pixels = e.height * scale;
-            if (pixels < 1.5) {  // too small to read: a stroke where the text is
+            if (pixels < MinTextPixels) {  // too small to read: a dot where the text is
                 painter.drawPoint(screen(e.insertion));
                 break;
             }

@@ -13,6 +13,7 @@
 
 #include "cad/sim/drawing.h"
 #include "shell/drawing/entity_extents.h"
+#include "shell/drawing/spatial_index.h"
 #include "shell/drawing/view.h"
 
 namespace navisaz::drawing {
@@ -51,15 +52,20 @@ QString ShownText(const sim::Drawing& drawing, const sim::EntityData& text);
 
 class Renderer {
   public:
-    explicit Renderer(const sim::Drawing& drawing) : drawing_(drawing) {}
+    // The index, where given and still true to the drawing, saves working out every entity's box
+    // again; without it the renderer makes its own.
+    explicit Renderer(const sim::Drawing& drawing, const SpatialIndex* index = nullptr)
+        : drawing_(drawing), index_(index) {}
     // Lines drawn as wide as their line weights (off: every line one pixel wide).
     Renderer& ShowingLineweights(bool shown) {
         showLineweights_ = shown;
         return *this;
     }
     // Draws the active space onto painter in view; highlighted entities are drawn emphasised.
-    // Returns how many parts of blocks were drawn: the work inside blocks is bounded per frame,
-    // however deep and wide blocks insert each other.
+    // Only what lies in the view is looked at; what covers no more than a pixel is a dot (a
+    // point entity its mark), set straight into the picture. Returns how many parts of blocks
+    // were drawn: the work inside blocks is bounded per frame, however deep and wide blocks
+    // insert each other.
     std::size_t Draw(QPainter& painter, const View& view,
                      const std::set<const sim::EntityData*>& highlighted = {}) const;
     static constexpr std::size_t MaxBlockPartsPerFrame = 50000;
@@ -82,6 +88,7 @@ class Renderer {
     QRectF BlockBox(const sim::BlockDefinition& block, int depth, Frame& frame) const;
 
     const sim::Drawing& drawing_;
+    const SpatialIndex* index_;
     bool showLineweights_ = false;
 };
 

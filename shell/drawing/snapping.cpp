@@ -76,17 +76,20 @@ std::span<const SnapModeInfo> SnapModes() {
 }
 
 std::optional<Snap> FindSnap(const sim::Drawing& drawing, const Viewport& viewport,
-                             PlanePoint cursor, std::uint32_t modes, double aperture) {
+                             PlanePoint cursor, std::uint32_t modes, double aperture,
+                             const SpatialIndex* index) {
     const Box reach = Box::Between(cursor, cursor).Grown(aperture);
-    const Affine toScreen = viewport.WorldToScreen();
+    std::optional<SpatialIndex> own;
+    std::vector<std::uint32_t> near;  // every point an entity offers lies in its box
+    const SpatialIndex& entities = FittingIndex(drawing, index, own);
+    entities.Find(viewport.WorldToScreen().Inverted().MapBox(reach), near);
     std::optional<Snap> best, nearest;
     double bestDistance = aperture, nearestDistance = aperture;
     std::vector<Snap> candidates;
-    for (const sim::EntityRef& e : drawing.ActiveSpace()) {
-        if (!toScreen.MapBox(WorldBox(drawing, *e)).Grown(aperture).Contains(cursor))
-            continue;  // every point an entity offers lies in its box
+    for (const std::uint32_t i : near) {
+        const sim::EntityData& e = *entities.Entity(i);
         candidates.clear();
-        Candidates(*e, viewport, cursor, candidates);
+        Candidates(e, viewport, cursor, candidates);
         for (const Snap& snap : candidates) {
             if ((modes & static_cast<std::uint32_t>(snap.mode)) == 0)
                 continue;

@@ -10,6 +10,7 @@
 
 #include "cad/sim/drawing.h"
 #include "shell/drawing/plane_geometry.h"
+#include "shell/drawing/spatial_index.h"
 
 namespace navisaz::drawing {
 
@@ -38,9 +39,10 @@ struct Snap {
 
 // The snap nearest to the cursor among the active space's entities, within aperture pixels, of
 // the modes the bits of modes turn on. A nearest-point snap is taken only where no other mode has
-// a point within the aperture.
+// a point within the aperture. Only the entities the index finds near the cursor are looked at.
 std::optional<Snap> FindSnap(const sim::Drawing& drawing, const Viewport& viewport,
-                             PlanePoint cursor, std::uint32_t modes, double aperture);
+                             PlanePoint cursor, std::uint32_t modes, double aperture,
+                             const SpatialIndex* index = nullptr);
 
 // Ortho: point moved onto the horizontal or the vertical through base, whichever is nearer.
 Point3 Orthogonal(const Point3& base, const Point3& point);

@@ -19,6 +19,8 @@ struct View {
     double unitsPerPixel = 1;
     QSizeF size{800, 600};
 
+    bool operator==(const View&) const = default;
+
     Viewport Plain() const;
     QTransform WorldToScreen() const;
     QPointF ToScreen(const Point3& p) const;

@@ -538,6 +538,52 @@ TEST_F(UserPath, TheLabellerLabelsThePointsOfAWindowSelection) {
     EXPECT_TRUE(labels[1]["text"].toString().contains("160.000"));
 }
 
+// The wheel zooms about the pointer and the middle button drags the drawing along; a window
+// selection afterwards takes what the moved view shows inside it.
+TEST_F(UserPath, TheWheelZoomsAtThePointerTheMiddleButtonPansAndPicksFollow) {
+    drawing::DrawingView& shown = drawingWindow()->view();
+    const QString window = WindowOf(view());
+    const QPointF atP1 = OnScreen(100, 100);
+    const double before = Pixel();
+    const QPoint wheelAt = InWindow(view(), atP1);
+    Xdotool({"mousemove", "--window", window, Number(wheelAt.x()), Number(wheelAt.y()), "click",
+             "4", "click", "4", "click", "4"});
+    ASSERT_TRUE(RunUntil([&] { return Pixel() < before / 1.7 && shown.PictureCurrent(); }));
+    EXPECT_NEAR(Pixel(), before / (1.2 * 1.2 * 1.2), before * 1e-9);
+    const Point3 underPointer = InWorld(atP1);
+    EXPECT_NEAR(underPointer.x, 100, Pixel());  // the point under the wheel stays under it
+    EXPECT_NEAR(underPointer.y, 100, Pixel());
+
+    // A drawing too slow to draw at every step: the picture follows the wheel scaled, and is
+    // drawn anew once the wheel rests.
+    shown.SetFrameBudget(0);
+    const double scaled = Pixel();
+    Xdotool({"click", "5"});
+    ASSERT_TRUE(RunUntil([&] { return Pixel() > scaled; }));
+    EXPECT_FALSE(shown.PictureCurrent());
+    EXPECT_TRUE(RunUntil([&] { return shown.PictureCurrent(); }));
+    EXPECT_NEAR(InWorld(atP1).x, 100, Pixel());
+
+    const QPointF from(40, 40), to(140, 90);
+    const Point3 grabbed = InWorld(from);
+    const QPoint a = InWindow(view(), from), b = InWindow(view(), to);
+    Xdotool({"mousemove", "--window", window, Number(a.x()), Number(a.y()), "mousedown", "2",
+             "mousemove", "--window", window, Number((a.x() + b.x()) / 2), Number(a.y()),
+             "mousemove", "--window", window, Number(b.x()), Number(b.y()), "mouseup", "2"});
+    ASSERT_TRUE(RunUntil(
+        [&] { return std::fabs(InWorld(to).x - grabbed.x) < Pixel() && shown.PictureCurrent(); }));
+    EXPECT_NEAR(InWorld(to).y, grabbed.y, Pixel());  // the grabbed point went with the pointer
+
+    user->Answer([&] {
+        Drag(view(), OnScreen(95, 105), OnScreen(105, 95));  // around P1 alone, as now shown
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    const QJsonArray labels = OfType(SaveAndReadBack(), "MTEXT");
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_TRUE(labels[0]["text"].toString().contains("100.000"));
+}
+
 // Two commands undone, one by Ctrl+Z and one by "u" at the command line: the labels and the
 // conversion are gone, the saved file holds what it held, the title's mark comes and goes with
 // the changes, and Ctrl+Y brings the labels back.

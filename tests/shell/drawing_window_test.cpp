@@ -161,6 +161,50 @@ TEST(Renderer, EveryKindOfEntityPutsInkWhereItIs) {
     EXPECT_EQ(InkNear(image, QPointF(3, 3), 2), 0);
 }
 
+// At a whole map's scale what covers no more than a pixel is a dot of its colour where it is, a
+// point its mark; and an index made before the drawing changed is not trusted.
+TEST(Renderer, WhatCoversNoMoreThanAPixelIsADotWhereItIs) {
+    sim::Drawing drawing;
+    drawing.layers.push_back({u"Survey", 5});  // blue
+    const auto add = [&](EntityKind kind, Point3 at, std::int32_t color, const char16_t* layer) {
+        sim::EntityRef e = drawing.AddEntity(drawing.modelSpace, kind);
+        e->color = color;
+        e->layer = layer;
+        e->points = {at, {at.x + 0.2, at.y + 0.1, 0}};
+        e->insertion = at;
+        e->height = 0.3;
+        e->text = u"ب";
+        return e;
+    };
+    add(EntityKind::LwPolyline, {100, 100, 0}, 1, u"0");  // red
+    add(EntityKind::Text, {300, 200, 0}, ColorByLayer, u"Survey");
+    sim::EntityRef point = add(EntityKind::Point, {600, 500, 0}, 3, u"0");  // green
+    point->points.resize(1);
+    add(EntityKind::Line, {0, 0, 0}, 7, u"0")->points = {{0, 0, 0},
+                                                         {1000, 1000, 0}};  // the extents
+    const SpatialIndex index(drawing);
+    sim::EntityRef late = add(EntityKind::Circle, {800, 200, 0}, 1, u"0");  // after the index
+    late->radius = 0.1;
+
+    const QSize size(500, 500);
+    const View view = View::Showing(Box{0, 0, 1000, 1000}, size);  // about two units a pixel
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Renderer(drawing, &index).Draw(painter, view);
+    painter.end();
+    const auto colourAt = [&](Point3 world, QPointF offset = {}) {
+        const QPointF at = view.ToScreen(world) + offset;
+        return QColor(image.pixel(int(std::floor(at.x())), int(std::floor(at.y())))).name();
+    };
+    EXPECT_EQ(colourAt({100.1, 100.05, 0}), "#ff0000") << "a tiny polyline";
+    EXPECT_EQ(colourAt({300, 200, 0}), "#0000ff") << "a text too low to read, by layer";
+    for (const QPointF arm : {QPointF(0, 0), QPointF(3, 0), QPointF(-3, 0), QPointF(0, 3)})
+        EXPECT_EQ(colourAt({600, 500, 0}, arm), "#00ff00") << "a point's mark";
+    EXPECT_EQ(colourAt({800, 200, 0}), "#ff0000") << "added after the index was made";
+    EXPECT_EQ(InkNear(image, view.ToScreen({450, 100, 0}), 3), 0) << "nothing where nothing is";
+}
+
 TEST(Renderer, NaskhAndShiraz2TextsAreShownDecoded) {
     const auto drawing = dxf::OpenDxf(Sample);
     std::vector<std::u16string> shown;
