@@ -129,7 +129,7 @@ void CopyWithIncrement(const CommandContext& context) {
     }
     if (const std::optional<PickedNumberedText> picked =
             PickNumberedText(*adapter, context.platform))
-        WriteNumberedCopies(*adapter, *picked, increment);
+        WriteNumberedCopies(*adapter, context.platform, *picked, increment);
 }
 
 std::optional<PickedNumberedText> PickNumberedText(tacad& adapter, Platform& platform) {
@@ -145,7 +145,8 @@ std::optional<PickedNumberedText> PickNumberedText(tacad& adapter, Platform& pla
     return PickedNumberedText{picked, std::move(*parts)};
 }
 
-void WriteNumberedCopies(tacad& adapter, const PickedNumberedText& picked, std::int64_t increment) {
+void WriteNumberedCopies(tacad& adapter, Platform& platform, const PickedNumberedText& picked,
+                         std::int64_t increment) {
     std::int64_t number = picked.parts.number;
     const double height = picked.text->Height();  // read once: every copy takes it
     PointRecord base;
@@ -153,9 +154,12 @@ void WriteNumberedCopies(tacad& adapter, const PickedNumberedText& picked, std::
         if (__builtin_add_overflow(number, increment, &number)) {
             throw std::overflow_error("the number is too large to count further");
         }
-        adapter.GetPoint(base, TypedWindowsBytes(PointPrompt), false);  // ends with Esc or Enter
-        adapter.AcadModel->AddText(JoinNumberedText(picked.parts, number),
-                                   tacad::PointToVariant(base), height);
+        const std::u16string copy = JoinNumberedText(picked.parts, number);
+        {
+            const TextsAtPointer shown(platform, {{copy, 0, 0, height, u""}});
+            adapter.GetPoint(base, TypedWindowsBytes(PointPrompt), false);  // ends: Esc or Enter
+        }
+        adapter.AcadModel->AddText(copy, tacad::PointToVariant(base), height);
     }
 }
 

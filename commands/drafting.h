@@ -40,8 +40,10 @@ struct PickedNumberedText {
     NumberedText parts;
 };
 std::optional<PickedNumberedText> PickNumberedText(tacad& adapter, Platform& platform);
-// Then each point the user picks gets a copy whose number is counted on by increment, until the
-// point prompt ends with its error; std::overflow_error when the number no longer fits.
-void WriteNumberedCopies(tacad& adapter, const PickedNumberedText& picked, std::int64_t increment);
+// Then each point the user picks gets a copy whose number is counted on by increment (the copy
+// shows at the pointer while the user picks), until the point prompt ends with its error;
+// std::overflow_error when the number no longer fits.
+void WriteNumberedCopies(tacad& adapter, Platform& platform, const PickedNumberedText& picked,
+                         std::int64_t increment);
 
 }  // namespace navisaz

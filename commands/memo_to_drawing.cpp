@@ -46,22 +46,35 @@ std::u16string JoinMemoLines(const std::vector<std::u16string>& lines) {
     return text;
 }
 
-void WriteLinesFrom(Platform& platform, const std::vector<std::u16string>& lines,
-                    const PointRecord& start, double height, GlyphEncoder encode,
-                    const char16_t* style, const std::function<AcadBlock&()>& space) {
+std::vector<PlacedText> PlacedLines(Platform& platform, const std::vector<std::u16string>& lines,
+                                    double height, GlyphEncoder encode, const char16_t* style) {
+    std::vector<PlacedText> placed;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string glyphs = encode(TypedWindowsBytes(lines[i]));
         if (glyphs.empty())
             continue;
-        const double y = static_cast<double>(start.y) -
-                         static_cast<double>(i) * height * static_cast<double>(LinePitchInHeights);
-        const EntityPtr text = space().AddText(WidenBytes(platform.SystemCodePage(), glyphs),
-                                               tacad::MakePoint(start.x, y, 0), height);
+        placed.push_back(
+            {WidenBytes(platform.SystemCodePage(), glyphs), 0,
+             -(static_cast<double>(i) * height * static_cast<double>(LinePitchInHeights)), height,
+             style});
+    }
+    return placed;
+}
+
+void WriteLinesFrom(Platform& platform, const std::vector<std::u16string>& lines,
+                    const PointRecord& start, double height, GlyphEncoder encode,
+                    const char16_t* style, const std::function<AcadBlock&()>& space) {
+    for (const PlacedText& line : PlacedLines(platform, lines, height, encode, style)) {
+        const EntityPtr text = space().AddText(
+            line.text,
+            tacad::MakePoint(start.x + line.dx, static_cast<double>(start.y) + line.dy, 0), height);
         text->put_StyleName(style);
     }
 }
 
-PointRecord PickWritingStart(tacad& adapter) {
+PointRecord PickWritingStart(tacad& adapter, Platform& platform,
+                             const std::vector<PlacedText>& preview) {
+    const TextsAtPointer shown(platform, preview);
     PointRecord start;
     adapter.GetPoint(start, TypedWindowsBytes(PointPrompt), true);
     return start;
@@ -71,6 +84,11 @@ AcadBlock& ActiveSpaceBlock(tacad& adapter) {
     return adapter.AcadDoc->ActiveSpace() == SpaceCode::ModelSpace
                ? *adapter.AcadModel.operator->()
                : *adapter.AcadPaper.operator->();
+}
+
+std::vector<PlacedText> NaskhLines(Platform& platform, const std::vector<std::u16string>& lines,
+                                   double height) {
+    return PlacedLines(platform, lines, height, NaskhOf, NaskhStyle);
 }
 
 void WriteLinesAsNaskh(tacad& adapter, Platform& platform, const std::vector<std::u16string>& lines,

@@ -31,19 +31,28 @@ std::u16string JoinMemoLines(const std::vector<std::u16string>& lines);
 // How a line becomes glyph codes: Windows-1256 bytes in, glyph bytes out.
 using GlyphEncoder = std::string (*)(std::string_view);
 
-// Writes each line, encoded, one pitch lower than the last from start, in style. space chooses
-// the block for each line (it may look at the drawing each time). An empty encoded line leaves
-// its pitch empty.
+// The lines as the texts they become, placed from the point they are written from: each encoded,
+// one pitch lower than the last, in style. An empty encoded line leaves its pitch empty.
+std::vector<PlacedText> PlacedLines(Platform& platform, const std::vector<std::u16string>& lines,
+                                    double height, GlyphEncoder encode, const char16_t* style);
+
+// Writes the placed lines from start. space chooses the block for each line (it may look at the
+// drawing each time).
 void WriteLinesFrom(Platform& platform, const std::vector<std::u16string>& lines,
                     const PointRecord& start, double height, GlyphEncoder encode,
                     const char16_t* style, const std::function<AcadBlock&()>& space);
 
-// The point the lines are written from, asked with the point prompt; the host's error when the
-// user gives none.
-PointRecord PickWritingStart(tacad& adapter);
+// The point the lines are written from, asked with the point prompt while the texts to be
+// written show at the pointer; the host's error when the user gives none.
+PointRecord PickWritingStart(tacad& adapter, Platform& platform,
+                             const std::vector<PlacedText>& preview);
 
 // The block new texts go into: model space or paper space, whichever the drawing has active.
 AcadBlock& ActiveSpaceBlock(tacad& adapter);
+
+// The lines as the Naskh texts in style "farsi" they become.
+std::vector<PlacedText> NaskhLines(Platform& platform, const std::vector<std::u16string>& lines,
+                                   double height);
 
 // Writes each line as a Naskh text in style "farsi" into the active space.
 void WriteLinesAsNaskh(tacad& adapter, Platform& platform, const std::vector<std::u16string>& lines,

@@ -85,8 +85,10 @@ void WriteMemoAsNaskh(const CommandContext& context) {
         return;
     adapter->CreateFarsiStyles();
     const double height = TextHeight(context);
-    const PointRecord start = PickWritingStart(*adapter);
-    WriteLinesAsNaskh(*adapter, context.platform, context.controls.MemoLines(), start, height);
+    const std::vector<std::u16string> lines = context.controls.MemoLines();
+    const PointRecord start =
+        PickWritingStart(*adapter, context.platform, NaskhLines(context.platform, lines, height));
+    WriteLinesAsNaskh(*adapter, context.platform, lines, start, height);
 }
 
 void WriteMemoAsIpt(const CommandContext& context) {
@@ -95,9 +97,11 @@ void WriteMemoAsIpt(const CommandContext& context) {
         return;
     adapter->AcadDoc->TextStyles()->Add(IptStyle)->put_fontFile(IptFont);
     const double height = TextHeight(context);
-    const PointRecord start = PickWritingStart(*adapter);
+    const std::vector<std::u16string> lines = context.controls.MemoLines();
+    const PointRecord start = PickWritingStart(
+        *adapter, context.platform, PlacedLines(context.platform, lines, height, IptOf, IptStyle));
     tacad& a = *adapter;
-    WriteLinesFrom(context.platform, context.controls.MemoLines(), start, height, IptOf, IptStyle,
+    WriteLinesFrom(context.platform, lines, start, height, IptOf, IptStyle,
                    [&a]() -> AcadBlock& { return *a.AcadModel.operator->(); });
 }
 

@@ -37,7 +37,8 @@ void FarsiCad::WriteMemo() {
     PointRecord start;
     try {
         adapter_->CreateFarsiStyles();
-        start = PickWritingStart(*adapter_);
+        start = PickWritingStart(*adapter_, platform_,
+                                 NaskhLines(platform_, memo_.MemoLines(), EditWindowTextHeight));
     } catch (const std::exception&) {
         return;  // nothing written; the window stays out of sight
     }
@@ -79,7 +80,7 @@ void FarsiCad::CopyWithIncrement() {
     if (!picked)
         return;  // nothing to copy: the window stays out of sight
     try {
-        WriteNumberedCopies(*adapter_, *picked, 1);
+        WriteNumberedCopies(*adapter_, platform_, *picked, 1);
     } catch (const std::overflow_error& error) {
         platform_.ShowError(Widen(error.what()));
     } catch (const std::exception&) {

@@ -26,9 +26,14 @@ ProgramWindows::ProgramWindows(std::shared_ptr<sim::SimApplication> host, HostLo
     form_->FFarsi1()->afterCommand = [window] {
         QTimer::singleShot(0, window, [window] { window->RunHostCommands(); });
     };
+    // What a command is about to write follows the pointer while the user picks where.
+    platform_.SetTextsShower(
+        [window](const std::vector<PlacedText>& texts) { window->ShowTextsAtPointer(texts); });
 }
 
-ProgramWindows::~ProgramWindows() = default;
+ProgramWindows::~ProgramWindows() {
+    platform_.SetTextsShower(nullptr);
+}
 
 void ProgramWindows::Show() {
     if (drawingWindow_) {

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "support/platform.h"
 
@@ -14,6 +15,9 @@ class QtPlatform : public Platform {
   public:
     // The program's own main window, for window order and as the parent of its dialogs.
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
+    // Where texts at the pointer are shown (the drawing window of the program's own host).
+    using TextsShower = std::function<void(const std::vector<PlacedText>&)>;
+    void SetTextsShower(TextsShower shower) { textsShower_ = std::move(shower); }
 
     void ShowMessage(const std::u16string& text) override;
     void ShowErrorWindow(int code) override;
@@ -33,9 +37,14 @@ class QtPlatform : public Platform {
     void LoadKeyboardLayout(const std::u16string& layoutId) override;
     char16_t DecimalSeparator() override;
     CodePage SystemCodePage() override { return CodePage::Windows1256; }
+    void ShowTextsAtPointer(const std::vector<PlacedText>& texts) override {
+        if (textsShower_)
+            textsShower_(texts);
+    }
 
   private:
     QPointer<QWidget> mainWindow_;
+    TextsShower textsShower_;
 };
 
 }  // namespace navisaz

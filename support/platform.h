@@ -6,10 +6,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/codepage.h"
 
 namespace navisaz {
+
+// A text a command is about to write, placed relative to the point the user is picking.
+struct PlacedText {
+    std::u16string text;  // as the host takes it (glyph codes for the Naskh styles)
+    double dx = 0;
+    double dy = 0;
+    double height = 1;
+    std::u16string style;  // empty: the drawing's current style
+
+    bool operator==(const PlacedText&) const = default;
+};
 
 class Platform {
   public:
@@ -52,6 +64,25 @@ class Platform {
     virtual char16_t DecimalSeparator() = 0;
     // The code page that widens 8-bit text (glyph codes) to the host's UTF-16.
     virtual CodePage SystemCodePage() = 0;
+
+    // While the user picks where texts go, the texts shown at the pointer, where the desktop can
+    // show them (the drawing window of the program's own host; a host in another program shows
+    // only its own cursor). An empty list ends the showing.
+    virtual void ShowTextsAtPointer(const std::vector<PlacedText>& texts) { (void)texts; }
+};
+
+// Shows texts at the pointer for as long as it lives.
+class TextsAtPointer {
+  public:
+    TextsAtPointer(Platform& platform, const std::vector<PlacedText>& texts) : platform_(platform) {
+        platform_.ShowTextsAtPointer(texts);
+    }
+    ~TextsAtPointer() { platform_.ShowTextsAtPointer({}); }
+    TextsAtPointer(const TextsAtPointer&) = delete;
+    TextsAtPointer& operator=(const TextsAtPointer&) = delete;
+
+  private:
+    Platform& platform_;
 };
 
 }  // namespace navisaz

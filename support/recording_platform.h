@@ -25,6 +25,8 @@ class RecordingPlatform : public Platform {
     char16_t decimalSeparator = u'.';
     CodePage systemCodePage = CodePage::Windows1256;
     bool shellOpenSucceeds = true;
+    // Every list of texts shown at the pointer, the empty ones that end a showing included.
+    std::vector<std::vector<PlacedText>> textsAtPointer;
 
     void ShowMessage(const std::u16string& text) override;
     void ShowErrorWindow(int code) override;
@@ -44,6 +46,9 @@ class RecordingPlatform : public Platform {
     void LoadKeyboardLayout(const std::u16string& layoutId) override;
     char16_t DecimalSeparator() override { return decimalSeparator; }
     CodePage SystemCodePage() override { return systemCodePage; }
+    void ShowTextsAtPointer(const std::vector<PlacedText>& texts) override {
+        textsAtPointer.push_back(texts);
+    }
 };
 
 }  // namespace navisaz

@@ -132,6 +132,8 @@ void DrawingView::paintEvent(QPaintEvent*) {
         }
         if (snap)
             DrawSnapMarker(painter, snap->mode, at);
+        // What the command is about to write, where the click would put it.
+        Renderer(window_.drawing()).DrawLoose(painter, view_, window_.TextsAt(view_.ToWorld(at)));
     }
     if (question == DrawingWindow::Question::Selection && pressAt_) {
         const bool window = IsWindowSelection(FromQt(*pressAt_), FromQt(cursor_));

@@ -595,6 +595,25 @@ void DrawingWindow::SetAids(const DraftingAids& aids) {
     view_->Refresh();
 }
 
+void DrawingWindow::ShowTextsAtPointer(std::vector<PlacedText> texts) {
+    textsAtPointer_ = std::move(texts);
+    view_->update();
+}
+
+std::vector<sim::EntityData> DrawingWindow::TextsAt(const Point3& point) const {
+    std::vector<sim::EntityData> placed;
+    const sim::Drawing& shown = *host_->ActiveDrawing();
+    for (const PlacedText& text : textsAtPointer_) {
+        sim::EntityData& e = placed.emplace_back();
+        e.kind = sim::EntityKind::Text;
+        e.text = text.text;
+        e.insertion = {point.x + text.dx, point.y + text.dy, point.z};
+        e.height = text.height;
+        e.style = text.style.empty() ? shown.Variable(u"TEXTSTYLE").ToString() : text.style;
+    }
+    return placed;
+}
+
 std::optional<Snap> DrawingWindow::SnapAt(QPointF screen) const {
     if (question_ != Question::Point || !aids_.snapOn)
         return std::nullopt;

@@ -16,6 +16,7 @@
 #include "shell/drawing/drawing_view.h"
 #include "shell/drawing/snap_settings.h"
 #include "shell/drawing/snapping.h"
+#include "support/platform.h"
 
 namespace navisaz::drawing {
 
@@ -55,6 +56,10 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     int questionsAsked() const { return questionsAsked_; }
     const std::optional<Point3>& base() const { return base_; }
     const std::set<const sim::EntityData*>& picked() const { return picked_; }
+    // Texts a command is about to write, shown at the pointer while the host asks for a point.
+    void ShowTextsAtPointer(std::vector<PlacedText> texts);
+    // Those texts placed at a world point, as entities to draw.
+    std::vector<sim::EntityData> TextsAt(const Point3& point) const;
     void ClickedAt(QPointF screen);
     // Where the host's open point question has its object snap under the cursor, if it has one.
     std::optional<Snap> SnapAt(QPointF screen) const;
@@ -124,6 +129,7 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     std::optional<Point3> base_;
     sim::EntityFilter accepts_;
     std::set<const sim::EntityData*> picked_;
+    std::vector<PlacedText> textsAtPointer_;
     std::vector<std::u16string> pickedHandles_;
     bool answered_ = false;
     sim::PointAnswer pointAnswer_;

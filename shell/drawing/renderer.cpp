@@ -337,6 +337,15 @@ std::size_t Renderer::Draw(QPainter& painter, const View& view,
     return MaxBlockPartsPerFrame - frame.partsLeft;
 }
 
+void Renderer::DrawLoose(QPainter& painter, const View& view,
+                         const std::vector<sim::EntityData>& entities) const {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    Frame frame;
+    frame.screen = QRectF(QPointF(0, 0), view.size);
+    for (const sim::EntityData& e : entities)
+        DrawEntity(painter, view, e, QTransform(), true, 0, frame);
+}
+
 QRectF Renderer::BlockBox(const sim::BlockDefinition& block, int depth, Frame& frame) const {
     if (const auto known = frame.blockBoxes.find(&block); known != frame.blockBoxes.end())
         return known->second;

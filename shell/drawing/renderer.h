@@ -69,6 +69,9 @@ class Renderer {
     std::size_t Draw(QPainter& painter, const View& view,
                      const std::set<const sim::EntityData*>& highlighted = {}) const;
     static constexpr std::size_t MaxBlockPartsPerFrame = 50000;
+    // Draws entities that are not in the drawing (what a command is about to add), emphasised.
+    void DrawLoose(QPainter& painter, const View& view,
+                   const std::vector<sim::EntityData>& entities) const;
 
   private:
     // What one frame's drawing keeps: the screen, the block parts it may still draw, and each

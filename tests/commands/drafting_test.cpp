@@ -89,6 +89,7 @@ TEST_F(Drafting, CopyWithIncrement) {
     for (const Case& c : cases) {
         drawing().modelSpace.clear();
         platform.errors.clear();
+        platform.textsAtPointer.clear();
         const sim::EntityRef source = Text(u"A007", 3);
         user->Queue(sim::TypedAnswer{c.kind, c.integer, c.text});
         user->QueueSelection({source->handle});
@@ -100,6 +101,20 @@ TEST_F(Drafting, CopyWithIncrement) {
         EXPECT_EQ(drawing().modelSpace.back()->height, 3.0) << c.name;
         EXPECT_EQ(drawing().modelSpace.back()->insertion, (Point3{20, 0, 0})) << c.name;
         EXPECT_EQ(platform.errors.size(), 1u) << c.name;  // the finishing pick's error
+        // Each copy showed at the pointer while its point was picked, gone after each pick; the
+        // finishing pick offered one more.
+        std::vector<std::u16string> shown;
+        for (std::size_t i = 0; i < platform.textsAtPointer.size(); ++i) {
+            const auto& texts = platform.textsAtPointer[i];
+            ASSERT_EQ(texts.size(), i % 2 == 0 ? 1u : 0u) << c.name;
+            if (!texts.empty()) {
+                shown.push_back(texts[0].text);
+                EXPECT_EQ(texts[0].height, 3.0) << c.name;
+            }
+        }
+        ASSERT_EQ(shown.size(), 3u) << c.name;
+        shown.pop_back();
+        EXPECT_EQ(shown, c.copies) << c.name;
     }
     // Each pick's rubber band starts at the one before, the first at the origin.
     EXPECT_EQ(user->pickBases[user->pickBases.size() - 3], (Point3{0, 0, 0}));

@@ -67,6 +67,16 @@ TEST_F(Writers, NaskhWriterWritesEachLineOnePitchLower) {
             EXPECT_EQ(text->style, u"farsi");
             EXPECT_EQ(text->height, 2 * c.pitch / 3);
         }
+        // While the user picked, the texts showed at the pointer as they were then written.
+        ASSERT_GE(platform.textsAtPointer.size(), 2u) << c.name;
+        const std::vector<PlacedText>& shown = *(platform.textsAtPointer.end() - 2);
+        ASSERT_EQ(shown.size(), 2u) << c.name;
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(shown[i], (PlacedText{space[i]->text, 0, space[i]->insertion.y - 200,
+                                            space[i]->height, u"farsi"}))
+                << c.name;
+        }
+        EXPECT_TRUE(platform.textsAtPointer.back().empty()) << c.name;
     }
     // The point was asked with the prompt first: no rubber band.
     EXPECT_EQ(user->pickBases.back(), std::nullopt);

@@ -353,6 +353,26 @@ class UserPath : public ::testing::Test {
             return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
         });
     }
+    // The pixels of the texts shown at the pointer (drawn in the highlight's blue) to the right of
+    // and above a point of the view, as the screen shows them.
+    int PointerTextInk(QPointF at) {
+        const QImage shown = view()->grab().toImage();
+        int ink = 0;
+        for (int y = int(at.y()) - 30; y <= int(at.y()) + 5; ++y) {
+            for (int x = int(at.x()) - 2; x <= int(at.x()) + 90; ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (x >= 0 && y >= 0 && x < shown.width() && y < shown.height() &&
+                    c.blue() > c.red() + 30 && c.blue() > c.green())
+                    ++ink;
+            }
+        }
+        return ink;
+    }
+    // Moves the pointer over the view as the user's hand does.
+    void PointAt(QPointF at) {
+        const QPoint p = InWindow(view(), at);
+        Xdotool({"mousemove", "--window", WindowOf(view()), Number(p.x()), Number(p.y())});
+    }
     QStringList History() {
         return drawingWindow()->findChild<QPlainTextEdit*>("history")->toPlainText().split('\n');
     }
@@ -375,14 +395,19 @@ TEST_F(UserPath, TheMemoIsWrittenInNaskhWhereTheUserClicks) {
     const QPointF click = OnScreen(130, 140);
     Point3 expected{};
     QString promptShown;
+    int inkAtPointer = 0;
     user->Answer([&] {
         promptShown = drawingWindow()->findChild<QLabel*>("prompt")->text();
         // The program's own windows wait meanwhile: this click starts nothing.
         Click(surface().Button7);
+        PointAt(click);  // the lines to be written follow the pointer
+        RunUntil([&] { return PointerTextInk(click) > 3; }, 2000);
+        inkAtPointer = PointerTextInk(click);
         expected = InWorld(click);
         Click(view(), click);
     });
     RunCommand(surface().Button3);
+    EXPECT_GT(inkAtPointer, 3);  // lines one unit high: a few pixels at this scale
     EXPECT_EQ(drawingWindow()->questionsAsked(), 1);
     EXPECT_EQ(promptShown, QString::fromUtf16(u"محل نقطه را انتخاب کنيد : "));
     EXPECT_EQ(surface().ETextHt->text(), "1");
@@ -458,12 +483,22 @@ TEST_F(UserPath, CopyWithIncrementCountsUpUntilEsc) {
         Click(view(), OnScreen(62, 61));  // on the text P12
         Key(drawingWindow(), "Return");
     });
-    for (const QPointF& at : points)
-        user->Answer([&, at] { Click(view(), at); });
+    int inkAtPointer = 0;
+    for (const QPointF& at : points) {
+        user->Answer([&, at] {
+            PointAt(at);  // the next copy follows the pointer before the click
+            RunUntil([&] { return PointerTextInk(at) > 20; }, 2000);
+            inkAtPointer = std::min(inkAtPointer == 0 ? 1 << 30 : inkAtPointer, PointerTextInk(at));
+            Click(view(), at);
+        });
+    }
     user->Answer([&] { Key(drawingWindow(), "Escape"); });
     user->ReadMessage();
     RunCommand(surface().Button17);
     EXPECT_EQ(user->messages.size(), 1);
+    EXPECT_GT(inkAtPointer, 20);
+    for (const QPointF& at : points)
+        EXPECT_EQ(PointerTextInk(at), 0) << "nothing follows the pointer once the command ended";
 
     const QJsonArray saved = SaveAndReadBack();
     ExpectOriginalKept(saved);
