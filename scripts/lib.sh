@@ -15,12 +15,12 @@ NAVISAZ_PROGRAM_PACKAGES=(
 # A virtual display, for the program's windows on a machine without one.
 NAVISAZ_DISPLAY_PACKAGES=(xvfb xauth)
 
-# What the tests add: GoogleTest, the virtual display and the input tool of the end-to-end tests,
-# the Persian word list, the DXF readers the drawings are checked with, certificates for
+# What the tests add: GoogleTest, the virtual display, the input tool and a window manager of the
+# end-to-end tests, the Persian word list, the DXF readers the drawings are checked with, certificates for
 # fetching the test data, and what the package test makes and checks the Debian package with.
 NAVISAZ_TEST_PACKAGES=(
   libgtest-dev libgmock-dev
-  "${NAVISAZ_DISPLAY_PACKAGES[@]}" xdotool
+  "${NAVISAZ_DISPLAY_PACKAGES[@]}" xdotool openbox
   myspell-fa python3-ezdxf gdal-bin ca-certificates
   dpkg-dev desktop-file-utils
 )

@@ -2,12 +2,28 @@
 
 #include <QFile>
 #include <QTimer>
+#include <QWindow>
 
 #include "commands/qt/UFFarsi.h"
 #include "commands/support_files.h"
 #include "shell/help_tips.h"
 
 namespace navisaz {
+
+namespace {
+
+constexpr int WindowGap = 10;
+// How long a window manager may take to frame the windows shown.
+constexpr int FramingMs = 400;
+
+// Places a top-level window's frame (title bar and borders included) at a point of the screen:
+// the window manager is told the position was chosen, so it keeps it.
+void PlaceFrame(QWidget& window, QPoint at) {
+    window.winId();  // the native window the position is set on
+    window.windowHandle()->setFramePosition(at);
+}
+
+}  // namespace
 
 ProgramWindows::ProgramWindows(std::shared_ptr<sim::SimApplication> host, HostLocator& hosts)
     : form_(std::make_unique<TForm1>(platform_, hosts)) {
@@ -37,12 +53,22 @@ ProgramWindows::~ProgramWindows() {
 
 void ProgramWindows::Show() {
     if (drawingWindow_) {
-        drawingWindow_->move(0, 0);
+        PlaceFrame(*drawingWindow_, {0, 0});
         drawingWindow_->show();
         drawingWindow_->view().ZoomExtents();
-        form_->move(drawingWindow_->frameGeometry().right() + 10, 0);
+        PlaceFrame(*form_, {drawingWindow_->frameGeometry().right() + 1 + WindowGap, 0});
+        // A window manager adds its frames once the windows are up: the main window then steps
+        // beside the drawing window's frame as it really is.
+        QTimer::singleShot(FramingMs, form_.get(), [this] { StepBesideTheDrawing(); });
     }
     form_->show();
+}
+
+void ProgramWindows::StepBesideTheDrawing() {
+    const QRect drawing = drawingWindow_->frameGeometry();
+    const QPoint beside(drawing.right() + 1 + WindowGap, drawing.top());
+    if (form_->frameGeometry().topLeft() != beside)
+        PlaceFrame(*form_, beside);
 }
 
 void ProgramWindows::OpenDrawing(const QString& path) {

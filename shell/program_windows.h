@@ -19,7 +19,7 @@ class ProgramWindows {
     ProgramWindows(std::shared_ptr<sim::SimApplication> host, HostLocator& hosts);
     ~ProgramWindows();
 
-    // The drawing window on the left, the main window to its right.
+    // The drawing window on the left, the main window to its right, their frames apart.
     void Show();
     // Opens a drawing in the host; a drawing that cannot be opened is reported in a window and
     // the host keeps the drawing it has.
@@ -30,6 +30,8 @@ class ProgramWindows {
     drawing::DrawingWindow* drawingWindow() { return drawingWindow_.get(); }
 
   private:
+    void StepBesideTheDrawing();
+
     QtPlatform platform_;
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<drawing::DrawingWindow> drawingWindow_;

@@ -1051,11 +1051,51 @@ class Program : public ::testing::Test {
     bool Ended() {
         return RunUntil([&] { return navisaz.state() == QProcess::NotRunning; });
     }
+    // Where a window of the X server is and how large, its frame left out.
+    QRect Geometry(const QString& window) {
+        QRect geometry;
+        for (const QString& line : Xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+            const QString value = line.section('=', 1);
+            if (line.startsWith("X="))
+                geometry.moveLeft(value.toInt());
+            if (line.startsWith("Y="))
+                geometry.moveTop(value.toInt());
+            if (line.startsWith("WIDTH="))
+                geometry.setWidth(value.toInt());
+            if (line.startsWith("HEIGHT="))
+                geometry.setHeight(value.toInt());
+        }
+        return geometry;
+    }
 
     testing::ScratchFolder scratchFolder;
     const fs::path scratch = scratchFolder.path();
     QProcess navisaz;
 };
+
+// Under a window manager, which places new windows where it likes and frames them, the drawing
+// window and the main window open side by side at the top of the screen, neither over the other.
+TEST_F(Program, TheDrawingWindowOpensBesideTheMainWindowUnderAWindowManager) {
+    QProcess manager;
+    manager.start("openbox", {});
+    ASSERT_TRUE(manager.waitForStarted()) << "the test needs openbox";
+    ASSERT_TRUE(RunUntil([&] { return !Xdotool({"search", "--class", "openbox"}).isEmpty(); }));
+    Start({"--drawing", QStringLiteral(NAVISAZ_SOURCE_DIR "/data/samples/survey_map.dxf")});
+    const QString drawing = Window("^Navisaz drawing");
+    const QString main = Window("401");
+    ASSERT_FALSE(drawing.isEmpty() || main.isEmpty());
+    const auto besideIt = [&] {
+        const QRect d = Geometry(drawing), m = Geometry(main);
+        return m.left() > d.right() && m.top() == d.top();
+    };
+    EXPECT_TRUE(RunUntil(besideIt));
+    const QRect d = Geometry(drawing), m = Geometry(main);
+    EXPECT_FALSE(d.intersects(m));
+    EXPECT_LT(d.left(), 20);  // at the left edge, its frame's border aside
+    EXPECT_GT(d.top(), 0);    // the title bar on the screen
+    manager.kill();
+    manager.waitForFinished();
+}
 
 // A drawing named at start that cannot be opened: the program says so in a window and goes on
 // with an empty drawing. Closing every window during a pick then ends the program.
