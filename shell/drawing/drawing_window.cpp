@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -262,6 +263,9 @@ void DrawingWindow::AddRecent(const QString& path) {
 
 void DrawingWindow::OpenFile(const QString& path) {
     try {
+        // A large drawing takes a second or two to read: the pointer says so meanwhile.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         host_->OpenDrawing(dxf::OpenDxf(path.toStdString()));
         AddRecent(QFileInfo(path).absoluteFilePath());
         ShowTitle();

@@ -1001,6 +1001,7 @@ TEST_F(UserPath, ADrawingThatCannotBeOpenedIsReportedAndTheOpenOneStays) {
         for (const QChar c : message)
             EXPECT_TRUE(c.isPrint() || c == '\n') << message.toStdString();
         EXPECT_EQ(host->ActiveDrawing()->name, u"survey.dxf");
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor stays";
     }
 }
 
