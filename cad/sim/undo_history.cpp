@@ -1,6 +1,7 @@
 #include "cad/sim/undo_history.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <numeric>
 #include <unordered_map>
@@ -153,11 +154,21 @@ std::u16string Described(const Step& step) {
 
 }  // namespace
 
-UndoHistory::UndoHistory() : open_(std::make_unique<Step>()) {}
+namespace {
+
+// One count for every history: two drawings, even one made where another was, never share one.
+std::uint64_t NextChange() {
+    static std::atomic<std::uint64_t> changes{0};
+    return ++changes;
+}
+
+}  // namespace
+
+UndoHistory::UndoHistory() : open_(std::make_unique<Step>()), changes_(NextChange()) {}
 UndoHistory::~UndoHistory() = default;
 
 void UndoHistory::Changing(const std::shared_ptr<EntityData>& entity) {
-    ++changes_;
+    changes_ = NextChange();
     if (open_->addedHere.contains(entity.get()) || !open_->versioned.insert(entity.get()).second)
         return;
     open_->changed.push_back({entity, *entity});
@@ -165,19 +176,19 @@ void UndoHistory::Changing(const std::shared_ptr<EntityData>& entity) {
 
 void UndoHistory::Added(bool modelSpace, std::size_t index,
                         const std::shared_ptr<EntityData>& entity) {
-    ++changes_;
+    changes_ = NextChange();
     open_->spaceChanges.push_back({modelSpace, true, index, entity});
     open_->addedHere.insert(entity.get());
 }
 
 void UndoHistory::Erased(bool modelSpace, std::size_t index,
                          const std::shared_ptr<EntityData>& entity) {
-    ++changes_;
+    changes_ = NextChange();
     open_->spaceChanges.push_back({modelSpace, false, index, entity});
 }
 
 void UndoHistory::Reset(const Drawing& drawing) {
-    ++changes_;
+    changes_ = NextChange();
     open_ = std::make_unique<Step>();
     done_.clear();
     undone_.clear();
@@ -233,7 +244,7 @@ std::optional<std::u16string> UndoHistory::Take(Steps& from, Steps& to, Drawing&
         return std::nullopt;
     std::unique_ptr<Step> step = std::move(from.back());
     from.pop_back();
-    ++changes_;
+    changes_ = NextChange();
     apply(drawing, *step);
     std::u16string words = Described(*step);
     to.push_back(std::move(step));

@@ -54,8 +54,9 @@ class UndoHistory {
     std::size_t RedoSteps() const { return undone_.size(); }
     // The entity versions kept by all steps together.
     std::size_t KeptEntities() const;
-    // Grows with every change reported, undone or redone, and with every reset: whatever was
-    // worked out from the drawing at one count may be stale at another.
+    // Changes with every change reported, undone or redone, and with every reset, to a count no
+    // other history has had: whatever was worked out from a drawing at one count may be stale at
+    // another.
     std::uint64_t Changes() const { return changes_; }
 
     // The drawing as it is now is what its file holds; Modified tells whether it differs from

@@ -75,6 +75,10 @@ void DrawingView::ZoomExtents() {
 }
 
 void DrawingView::Refresh() {
+    Redraw();
+}
+
+void DrawingView::DrawingChanged() {
     index_.reset();
     Redraw();
 }

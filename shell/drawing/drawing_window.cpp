@@ -445,7 +445,7 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
     raise();
     activateWindow();
     input_->setFocus();
-    view_->Refresh();
+    view_->DrawingChanged();  // the command asking may have changed it
     qApp->installEventFilter(this);
     QEventLoop loop;
     while (!answered_) {
@@ -661,7 +661,7 @@ void DrawingWindow::RunHostCommands() {
     for (int guard = 0; guard < 100 && host_->Busy(); ++guard) {
         host_->RunPendingCommand();
     }
-    view_->Refresh();
+    view_->DrawingChanged();
     // A command of the program has ended here (or one typed at the host's command line): what it
     // changed is one step, whether or not the application waits for input before the next.
     EndUndoStep();

@@ -151,6 +151,18 @@ TEST(SpatialIndex, KnowsWhenTheDrawingHasChangedUnderIt) {
         EXPECT_EQ(own.has_value(), !c.fits) << c.what;
         drawing->modelSpaceActive = true;
     }
+    // A drawing made where another was is another drawing all the same.
+    const SpatialIndex* stale = nullptr;
+    std::optional<SpatialIndex> index;
+    for (int i = 0; i < 2; ++i) {
+        sim::Drawing again;
+        again.AddEntity(again.modelSpace, EntityKind::Point)->points = {{1, 2, 0}};
+        if (stale != nullptr) {
+            EXPECT_FALSE(stale->Fits(again));
+        }
+        index.emplace(again);
+        stale = &*index;
+    }
 }
 
 }  // namespace
