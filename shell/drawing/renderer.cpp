@@ -548,10 +548,16 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
                 break;
             }
             const auto* style = drawing_.FindTextStyle(e.style);
-            QFont font(StyleFamily(style));
-            font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-            painter.setFont(font);
-            const QFontMetricsF metrics(font);
+            const std::pair<QString, int> fontKey{
+                StyleFamily(style), std::max(1, static_cast<int>(std::lround(pixels)))};
+            auto known = frame.fonts.find(fontKey);
+            if (known == frame.fonts.end()) {
+                QFont font(fontKey.first);
+                font.setPixelSize(fontKey.second);
+                known = frame.fonts.emplace(fontKey, std::pair{font, QFontMetricsF(font)}).first;
+            }
+            painter.setFont(known->second.first);
+            const QFontMetricsF& metrics = known->second.second;
             painter.save();
             painter.translate(screen(e.insertion));
             painter.rotate(-(e.rotation + std::atan2(placement.m12(), placement.m11())) *

@@ -4,6 +4,8 @@
 // of model space or paper space, as the real host would show it.
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRectF>
 #include <QTransform>
@@ -82,6 +84,8 @@ class Renderer {
         std::map<const sim::BlockDefinition*, QRectF> blockBoxes;
         // Blocks drawn, with where: the same block in the same place is drawn once.
         std::set<std::pair<const sim::BlockDefinition*, std::array<qreal, 6>>> drawn;
+        // The fonts of the texts drawn, by family and pixel size, with their metrics.
+        std::map<std::pair<QString, int>, std::pair<QFont, QFontMetricsF>> fonts;
     };
     void DrawEntity(QPainter& painter, const View& view, const sim::EntityData& entity,
                     const QTransform& placement, bool highlighted, int depth, Frame& frame,
