@@ -39,7 +39,9 @@ bool HasValue(const TagFile& tags, std::size_t i, std::size_t end) {
 class Reader {
   public:
     Reader(std::string bytes, const ReadOptions& options)
-        : options_(options), source_(std::make_shared<FileSource>()) {
+        : options_(options),
+          source_(std::make_shared<FileSource>()),
+          entitySources_(std::make_shared<EntitySources>()) {
         source_->file = ReadTags(std::move(bytes));
     }
 
@@ -357,6 +359,11 @@ class Reader {
         const TagFile& tags = source_->file;
         const std::size_t section = source_->entitySections.size();
         source_->entitySections.push_back({begin, end});
+        // The section's entities and comments, counted first: the list gets its exact room.
+        std::size_t starts = 0;
+        for (std::size_t k = begin; k < end; ++k)
+            starts += tags.code(k) == 0 || tags.code(k) == group::Comment;
+        source_->entities.reserve(source_->entities.size() + starts);
         std::size_t i = begin;
         while (i < end) {
             if (tags.code(i) == group::Comment) {  // a comment of its own, kept in its place
@@ -428,12 +435,15 @@ class Reader {
         format.finish(reading);
         if (e->handle.empty())
             e->handle = drawing_->NewHandle();
-        e->preserved = std::make_shared<EntitySource>(source_.get(), begin, end, Fingerprint(*e));
+        const EntitySource& origin =
+            entitySources_->emplace_back(source_.get(), begin, end, Fingerprint(*e));
+        e->preserved = sim::PreservedRef(entitySources_, &origin);
         return e;
     }
 
     const ReadOptions& options_;
     std::shared_ptr<FileSource> source_;
+    std::shared_ptr<EntitySources> entitySources_;
     sim::Drawing* drawing_ = nullptr;
 };
 

@@ -3,7 +3,9 @@
 // What a drawing read from DXF keeps of its file, so that writing it back changes only what the
 // host changed.
 
+#include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,12 +24,21 @@ struct FileSource;
 struct EntitySource : sim::Preserved {
     EntitySource(const FileSource* origin, std::size_t begin, std::size_t end,
                  std::uint64_t fingerprint)
-        : origin(origin), begin(begin), end(end), fingerprint(fingerprint) {}
+        : origin(origin),
+          begin(static_cast<std::uint32_t>(begin)),
+          end(static_cast<std::uint32_t>(end)),
+          fingerprint(fingerprint) {}
     const FileSource* origin = nullptr;
-    std::size_t begin = 0;
-    std::size_t end = 0;
+    std::uint32_t begin = 0;  // tag indices: a file has fewer than 2^32 tags (it is under 4 GB)
+    std::uint32_t end = 0;
     std::uint64_t fingerprint = 0;
 };
+
+// The sources of every entity read from one file, side by side in one block: an entity's
+// preserved data points into the block and keeps all of it alive, so that reading a large
+// drawing costs one allocation for them rather than one for each entity. The block holds no
+// entity, so entities and their sources never keep each other alive.
+using EntitySources = std::deque<EntitySource>;
 
 // What a table record holds that a file would hold: two records with the same are the same.
 inline std::string RecordContents(const sim::LayerData& layer) {
