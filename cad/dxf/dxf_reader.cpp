@@ -364,6 +364,7 @@ class Reader {
         for (std::size_t k = begin; k < end; ++k)
             starts += tags.code(k) == 0 || tags.code(k) == group::Comment;
         source_->entities.reserve(source_->entities.size() + starts);
+        drawing_->modelSpace.reserve(drawing_->modelSpace.size() + starts);  // where most go
         std::size_t i = begin;
         while (i < end) {
             if (tags.code(i) == group::Comment) {  // a comment of its own, kept in its place
@@ -401,9 +402,8 @@ class Reader {
             return nullptr;
         auto e = std::make_shared<sim::EntityData>();
         e->kind = *kind;
-        e->style = u"Standard";
         const EntityFormat& format = FormatOf(*kind);
-        EntityReading reading{.e = *e, .encoding = source_->encoding};
+        EntityReading reading{.e = *e, .encoding = source_->encoding, .names = &names_};
         for (std::size_t k = begin + 1; k < end; ++k) {
             const Tag& t = tags[k];
             if (t.code == group::ExtendedData)
@@ -413,13 +413,13 @@ class Reader {
                     e->handle = Text(t);
                     break;
                 case group::Layer:
-                    e->layer = Text(t);
+                    e->layer = names_(t.value);
                     break;
                 case group::Color:
                     e->color = Integer(t);
                     break;
                 case group::Linetype:
-                    e->linetype = Text(t);
+                    e->linetype = names_(t.value);
                     break;
                 case group::LinetypeScale:
                     e->linetypeScale = Number(t);
@@ -444,6 +444,7 @@ class Reader {
     const ReadOptions& options_;
     std::shared_ptr<FileSource> source_;
     std::shared_ptr<EntitySources> entitySources_;
+    SharedNames names_{source_->encoding};
     sim::Drawing* drawing_ = nullptr;
 };
 

@@ -82,10 +82,15 @@ struct FileSource : sim::Preserved {
     // Entities in file order: the model read (nullptr for kinds the host does not model, which
     // are written back as they were) and the tags' range.
     struct Item {
+        Item(sim::EntityRef entity, std::size_t begin, std::size_t end, std::size_t section)
+            : entity(std::move(entity)),
+              begin(static_cast<std::uint32_t>(begin)),
+              end(static_cast<std::uint32_t>(end)),
+              section(static_cast<std::uint32_t>(section)) {}
         sim::EntityRef entity;
-        std::size_t begin;
-        std::size_t end;
-        std::size_t section = 0;  // which ENTITIES section holds it
+        std::uint32_t begin;  // tag indices, as an entity's source has them
+        std::uint32_t end;
+        std::uint32_t section;  // which ENTITIES section holds it
     };
     std::vector<Item> entities;
 

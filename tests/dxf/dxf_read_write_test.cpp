@@ -314,12 +314,12 @@ TEST_F(DxfFiles, NewDrawingsOpenInOtherPrograms) {
     polyline->points = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
     polyline->closed = true;
     sim::EntityRef hatch = drawing.AddEntity(drawing.modelSpace, sim::EntityKind::Hatch);
-    hatch->loops = {polyline->points};
+    hatch->hatch->loops = {polyline->points};
     sim::EntityRef leader = drawing.AddEntity(drawing.modelSpace, sim::EntityKind::Leader);
     leader->points = {{0, 0, 0}, {5, 5, 0}, {10, 5, 0}};
     drawing.blocks.push_back({.name = u"WELL", .entities = {std::make_shared<sim::EntityData>()}});
     sim::EntityRef insert = drawing.AddEntity(drawing.modelSpace, sim::EntityKind::Insert);
-    insert->blockName = u"WELL";
+    insert->block->blockName = u"WELL";
     const fs::path path = folder / "new.dxf";
     dxf::SaveDxf(drawing, path);
     EXPECT_NE(ReadFile(path).find("AC1032"), std::string::npos);
