@@ -168,6 +168,58 @@ TEST(DxfRead, StringsAreDecodedPerFile) {
     }
 }
 
+// A polyline's widths, where its vertices have them: every vertex gets its own (0 for those the
+// file gives none), and an edit of another property writes them back as read.
+TEST(DxfRead, PolylineWidthsAreReadForEveryVertex) {
+    struct Case {
+        const char* name;
+        std::string vertices;  // the vertices' tags
+        std::vector<double> start, end;
+    };
+    const Case cases[] = {
+        {"none",
+         " 10\r\n0.0\r\n 20\r\n0.0\r\n 10\r\n5.0\r\n 20\r\n0.0\r\n 10\r\n5.0\r\n 20\r\n5.0\r\n",
+         {},
+         {}},
+        {"second vertex",
+         " 10\r\n0.0\r\n 20\r\n0.0\r\n 10\r\n5.0\r\n 20\r\n0.0\r\n 40\r\n0.5\r\n 41\r\n0.25\r\n"
+         " 10\r\n5.0\r\n 20\r\n5.0\r\n",
+         {0, 0.5, 0},
+         {0, 0.25, 0}},
+        {"first vertex, start only",
+         " 10\r\n0.0\r\n 20\r\n0.0\r\n 40\r\n2.0\r\n 10\r\n5.0\r\n 20\r\n0.0\r\n 10\r\n5.0\r\n "
+         "20\r\n5.0\r\n",
+         {2, 0, 0},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::string file = SmallR12("x");
+        file.replace(file.find("AC1009"), 6, "AC1015");
+        const std::string polyline =
+            "  0\r\nLWPOLYLINE\r\n  5\r\n2A\r\n  8\r\nROADS\r\n 90\r\n3\r\n"
+            " 70\r\n0\r\n" +
+            c.vertices;
+        file.insert(file.find("  0\r\nENDSEC\r\n  0\r\nEOF"), polyline);
+        const auto drawing = dxf::ReadDxf(file);
+        ASSERT_EQ(drawing->modelSpace.size(), 2u) << c.name;
+        const sim::EntityData& read = *drawing->modelSpace[1];
+        EXPECT_EQ(read.points.size(), 3u) << c.name;
+        EXPECT_EQ(read.widths->startWidths, c.start) << c.name;
+        EXPECT_EQ(read.widths->endWidths, c.end) << c.name;
+        EXPECT_EQ(dxf::WriteDxf(*drawing), file) << c.name;
+        // The other entity on the same layer keeps it when this one moves to another.
+        drawing->modelSpace[1]->layer = u"0";
+        EXPECT_EQ(drawing->modelSpace[0]->layer, u"ROADS") << c.name;
+        const auto again = dxf::ReadDxf(dxf::WriteDxf(*drawing));
+        ASSERT_EQ(again->modelSpace.size(), 2u) << c.name;
+        const sim::EntityData& written = *again->modelSpace[1];
+        EXPECT_EQ(written.layer, u"0") << c.name;
+        EXPECT_EQ(again->modelSpace[0]->layer, u"ROADS") << c.name;
+        EXPECT_EQ(written.points, read.points) << c.name;
+        EXPECT_EQ(*written.widths, *read.widths) << c.name;
+    }
+}
+
 // A drawing saved with a layout active opens with paper space active.
 TEST(DxfRead, TheActiveSpaceFollowsTileMode) {
     for (const auto& [tilemode, modelSpace] : {std::pair{"0", false}, std::pair{"1", true}}) {
