@@ -113,6 +113,7 @@ class Writer {
             sections.emplace_back(file.lineEnding);
         // Sorted once written: a tree of a node for each entity would cost more than the list.
         std::vector<const sim::EntityData*> written;
+        written.reserve(source_->entities.size());
         for (const FileSource::Item& item : source_->entities) {
             TagWriter& out = sections[item.section];
             if (!item.entity) {

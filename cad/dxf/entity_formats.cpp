@@ -1,6 +1,7 @@
 #include "cad/dxf/entity_formats.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -191,6 +192,15 @@ void Read(EntityReading& r, const Tag& t) {
         r.e.widths->constantWidth = Number(t);
     if (t.code == Elevation)
         r.first.z = Number(t);
+    if (t.code == VertexCount && r.e.points.empty()) {
+        // Room for the vertices the polyline says it has: only a hint (the vertices that follow
+        // are what is read), so a count that is no number or too large reserves nothing more.
+        constexpr std::size_t MostReserved = 4096;
+        const std::string_view digits = TrimBlanks(t.value);
+        std::size_t count = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), count);
+        r.e.points.reserve(std::min(count, MostReserved));
+    }
     // Widths, one for each vertex, only from the first width on: most polylines have none.
     const auto widthsPerVertex = [&r] {
         sim::PolylineWidths& widths = *r.e.widths;

@@ -64,9 +64,10 @@ TagFile ReadTags(std::string content) {
         throw DxfError(0, "the file is larger than 4 GB");
     }
     // Two lines a tag: the exact room, so that a large file's tags are never moved while read.
-    file.stored.reserve(
-        (static_cast<std::size_t>(std::count(bytes.begin() + position, bytes.end(), '\n')) + 2) /
-        2);
+    const std::size_t room =
+        (static_cast<std::size_t>(std::count(bytes.begin() + position, bytes.end(), '\n')) + 2) / 2;
+    file.codeOffsets.reserve(room);
+    file.codes.reserve(room);
     std::uint32_t line = 0;
     const auto nextLine = [&](std::string_view& out) {
         if (position >= bytes.size())
@@ -103,9 +104,8 @@ TagFile ReadTags(std::string content) {
         const std::size_t valueStart = static_cast<std::size_t>(value.data() - codeLine.data());
         if (valueStart > UINT16_MAX)
             throw DxfError(codeLineNumber, "the group code's line is longer than 64 KB");
-        file.stored.push_back({static_cast<std::uint32_t>(codeLine.data() - bytes.data()),
-                               static_cast<std::int16_t>(code),
-                               static_cast<std::uint16_t>(valueStart)});
+        file.codeOffsets.push_back(static_cast<std::uint32_t>(codeLine.data() - bytes.data()));
+        file.codes.push_back(static_cast<std::int16_t>(code));
         if (code == 0 && TrimBlanks(value) == "EOF") {
             break;
         }
@@ -141,8 +141,8 @@ void TagWriter::Add(const Tag& tag) {
 void TagWriter::Copy(const TagFile& file, std::size_t begin, std::size_t end) {
     if (begin >= end || begin >= file.size())
         return;
-    const char* start = file.bytes->data() + file.stored[begin].codeOffset;
-    const char* stop = end < file.size() ? file.bytes->data() + file.stored[end].codeOffset
+    const char* start = file.bytes->data() + file.codeOffsets[begin];
+    const char* stop = end < file.size() ? file.bytes->data() + file.codeOffsets[end]
                                          : file.bytes->data() + file.bytes->size();
     Flush();
     if (kept_.empty() || kept_.back() != file.bytes)
