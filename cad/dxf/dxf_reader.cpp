@@ -1,6 +1,7 @@
 // Reading DXF text into the substitute host's drawing model.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -35,6 +36,25 @@ bool HasValue(const TagFile& tags, std::size_t i, std::size_t end) {
     return tags.code(i) == group::VariableName && i + 1 < end && tags.code(i + 1) != 9 &&
            tags.code(i + 1) != 0;
 }
+
+// The entities read from one file, made in blocks of many side by side, so that an entity costs
+// no allocation of its own (nor its count of holders, nor an allocation's bookkeeping). Each
+// entity holds its block; a block's entities are freed together, once none of them is held.
+class EntityBlocks {
+  public:
+    sim::EntityRef New() {
+        if (!block_ || used_ == BlockSize) {
+            block_ = std::make_shared<std::array<sim::EntityData, BlockSize>>();
+            used_ = 0;
+        }
+        return sim::EntityRef(block_, &(*block_)[used_++]);
+    }
+
+  private:
+    static constexpr std::size_t BlockSize = 64;
+    std::shared_ptr<std::array<sim::EntityData, BlockSize>> block_;
+    std::size_t used_ = 0;
+};
 
 class Reader {
   public:
@@ -400,7 +420,7 @@ class Reader {
         const auto kind = sim::KindOfDxfTypeName(Widen(TrimBlanks(tags[begin].value)));
         if (!kind || (options_.modelledKinds && !options_.modelledKinds->contains(*kind)))
             return nullptr;
-        auto e = std::make_shared<sim::EntityData>();
+        sim::EntityRef e = entities_.New();
         e->kind = *kind;
         const EntityFormat& format = FormatOf(*kind);
         EntityReading reading{.e = *e, .encoding = source_->encoding, .names = &names_};
@@ -445,6 +465,7 @@ class Reader {
     std::shared_ptr<FileSource> source_;
     std::shared_ptr<EntitySources> entitySources_;
     SharedNames names_{source_->encoding};
+    EntityBlocks entities_;
     sim::Drawing* drawing_ = nullptr;
 };
 
