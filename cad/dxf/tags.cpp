@@ -66,7 +66,8 @@ TagFile ReadTags(std::string content) {
     // Two lines a tag: the exact room, so that a large file's tags are never moved while read.
     const std::size_t room =
         (static_cast<std::size_t>(std::count(bytes.begin() + position, bytes.end(), '\n')) + 2) / 2;
-    file.codeOffsets.reserve(room);
+    std::vector<std::uint32_t> codeOffsets;  // made compact once all are read
+    codeOffsets.reserve(room);
     file.codes.reserve(room);
     std::uint32_t line = 0;
     const auto nextLine = [&](std::string_view& out) {
@@ -104,13 +105,32 @@ TagFile ReadTags(std::string content) {
         const std::size_t valueStart = static_cast<std::size_t>(value.data() - codeLine.data());
         if (valueStart > UINT16_MAX)
             throw DxfError(codeLineNumber, "the group code's line is longer than 64 KB");
-        file.codeOffsets.push_back(static_cast<std::uint32_t>(codeLine.data() - bytes.data()));
+        codeOffsets.push_back(static_cast<std::uint32_t>(codeLine.data() - bytes.data()));
         file.codes.push_back(static_cast<std::int16_t>(code));
         if (code == 0 && TrimBlanks(value) == "EOF") {
             break;
         }
     }
+    file.codeOffsets = TagOffsets(codeOffsets);
     return file;
+}
+
+TagOffsets::TagOffsets(const std::vector<std::uint32_t>& offsets) {
+    runs_.reserve((offsets.size() + RunLength - 1) / RunLength);
+    near_.reserve(offsets.size());
+    for (std::size_t first = 0; first < offsets.size(); first += RunLength) {
+        const std::size_t last = std::min(first + RunLength, offsets.size()) - 1;
+        const std::uint32_t start = offsets[first];
+        if (offsets[last] - start <= UINT16_MAX) {
+            runs_.push_back({start, NotWhole});
+            for (std::size_t i = first; i <= last; ++i)
+                near_.push_back(static_cast<std::uint16_t>(offsets[i] - start));
+            continue;
+        }
+        runs_.push_back({start, static_cast<std::uint32_t>(whole_.size())});
+        whole_.insert(whole_.end(), offsets.begin() + first, offsets.begin() + last + 1);
+        near_.insert(near_.end(), last + 1 - first, 0);  // unused: the run's places are whole
+    }
 }
 
 void TagWriter::Add(int code, std::string_view value) {

@@ -31,13 +31,38 @@ struct Tag {
     std::string_view codeText;  // the code line as written ("  0", "10")
 };
 
-// The tags as stored, in 6 bytes each: where a tag's code line starts in the file's bytes, and
-// its code, in two lists side by side (one list of pairs would pad each tag to 8 bytes). The value
+// Where each tag's code line starts in the file's bytes, in 2 bytes a tag: the start of each run
+// of 64 tags, and each tag's distance from the start of its run. A run that spans 64 KB or more
+// (it holds a long value) keeps its tags' places whole.
+class TagOffsets {
+  public:
+    TagOffsets() = default;
+    explicit TagOffsets(const std::vector<std::uint32_t>& offsets);
+
+    std::size_t size() const { return near_.size(); }
+    std::uint32_t operator[](std::size_t i) const {
+        const Run& run = runs_[i / RunLength];
+        return run.whole == NotWhole ? run.start + near_[i] : whole_[run.whole + i % RunLength];
+    }
+
+  private:
+    static constexpr std::size_t RunLength = 64;
+    static constexpr std::uint32_t NotWhole = UINT32_MAX;
+    struct Run {
+        std::uint32_t start;
+        std::uint32_t whole;  // where the run's places stand in whole_, or NotWhole
+    };
+    std::vector<Run> runs_;
+    std::vector<std::uint16_t> near_;
+    std::vector<std::uint32_t> whole_;
+};
+
+// The tags as stored, in 4 bytes each: where a tag's code line starts, and its code. The value
 // line follows the code line and ends where the next tag's code line begins (or at the next line
 // break, for the last tag); every tag is two lines, so its line number follows from its position.
 struct TagFile {
     std::shared_ptr<const std::string> bytes;
-    std::vector<std::uint32_t> codeOffsets;
+    TagOffsets codeOffsets;
     std::vector<std::int16_t> codes;
     std::string lineEnding = "\r\n";
     std::string_view prefix;  // anything before the first tag (a byte order mark)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <set>
 #include "cad/dxf/dxf_file.h"
 #include "cad/dxf/tags.h"
@@ -165,6 +166,54 @@ TEST(DxfRead, StringsAreDecodedPerFile) {
         EXPECT_EQ(drawing->modelSpace[0]->insertion, (Point3{1.5, 2.5, 0})) << c.name;
         EXPECT_EQ(drawing->FindLayer(u"ROADS")->color, 3) << c.name;
         EXPECT_EQ(dxf::WriteDxf(*drawing), file) << c.name;  // unchanged, byte for byte
+    }
+}
+
+// Every tag of a file is found where it stands, also among values longer than 64 KB (which a
+// compact record of the tags' places cannot hold), and a range of tags copies back as its bytes.
+TEST(DxfTags, TagsAmongLongValuesAreFoundInPlace) {
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> longAt;  // the tags whose values are long
+        std::size_t longSize;
+    };
+    const Case cases[] = {
+        {"short values only", {}, 0},
+        {"one long value", {100}, 70000},
+        {"long values in two runs, one the last tag's neighbour", {3, 70, 197}, 66000},
+        {"a run of long values", {128, 129, 130}, 200000},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, std::string>> tags;
+        std::string file;
+        for (std::size_t i = 0; i < 199; ++i) {
+            const bool isLong = std::find(c.longAt.begin(), c.longAt.end(), i) != c.longAt.end();
+            const int code = static_cast<int>(i % 90) + 1;
+            std::string value = isLong ? std::string(c.longSize, 'a' + i % 26) : std::to_string(i);
+            file += (code < 10 ? "  " : " ") + std::to_string(code) + "\r\n" + value + "\r\n";
+            tags.emplace_back(code, std::move(value));
+        }
+        file += "  0\r\nEOF\r\n";
+        tags.emplace_back(0, "EOF");
+        const dxf::TagFile read = dxf::ReadTags(file);
+        ASSERT_EQ(read.size(), tags.size()) << c.name;
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            EXPECT_EQ(read[i].code, tags[i].first) << c.name << " tag " << i;
+            EXPECT_EQ(read[i].value, tags[i].second) << c.name << " tag " << i;
+            EXPECT_EQ(read[i].line, 2 * i + 1) << c.name << " tag " << i;
+        }
+        dxf::TagWriter whole(read.lineEnding);
+        whole.Copy(read, 0, read.size());
+        EXPECT_EQ(whole.Take(), file) << c.name;
+        dxf::TagWriter part(read.lineEnding);
+        part.Copy(read, 99, 131);
+        std::string expected;
+        for (std::size_t i = 99; i < 131; ++i) {
+            const int code = tags[i].first;
+            expected +=
+                (code < 10 ? "  " : " ") + std::to_string(code) + "\r\n" + tags[i].second + "\r\n";
+        }
+        EXPECT_EQ(part.Take(), expected) << c.name;
     }
 }
 
