@@ -13,6 +13,7 @@
 
 #include "cad/automation.h"
 #include "cad/sim/shared_text.h"
+#include "cad/sim/short_text.h"
 #include "cad/sim/undo_history.h"
 #include "cad/variant.h"
 
@@ -121,7 +122,7 @@ struct EntityData {
     bool backward = false;
     bool closed = false;
     std::int32_t color = ColorByLayer;
-    std::u16string handle{};
+    ShortText handle{};
     SharedText layer = DefaultLayerName();
     SharedText linetype = DefaultLinetypeName();
     double linetypeScale = 1.0;
