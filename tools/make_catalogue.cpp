@@ -66,7 +66,7 @@ void WriteBlocks(const json& source, const fs::path& target) {
         library.blocks.push_back(
             {.name = blockName, .entities = Symbol(library, source.at("blocks").at(name))});
         sim::EntityRef insert = library.AddEntity(library.modelSpace, sim::EntityKind::Insert);
-        insert->blockName = blockName;
+        insert->block->blockName = blockName;
         insert->insertion = {x, 0, 0};
         x += 3;
     }

@@ -115,7 +115,7 @@ std::unique_ptr<sim::Drawing> SurveyMap() {
     // Roads, parcels and a building.
     sim::EntityRef road =
         Polyline(d, u"ROADS", {{0, 40, 0}, {40, 42, 0}, {80, 38, 0}, {110, 40, 0}}, false);
-    road->constantWidth = 0.5;
+    road->widths->constantWidth = 0.5;
     sim::EntityRef track = Polyline(d, u"ROADS", {{50, 0, 0}, {52, 40, 0}}, false);
     track->linetype = u"DASHED";
     sim::EntityRef parcelA =
@@ -125,22 +125,22 @@ std::unique_ptr<sim::Drawing> SurveyMap() {
         Polyline(d, u"BUILDINGS", {{15, 12, 0}, {30, 12, 0}, {30, 24, 0}, {15, 24, 0}}, true);
     // Hatches: the building solid, the first parcel with a pattern.
     sim::EntityRef solid = Add(d, EntityKind::Hatch, u"BUILDINGS");
-    solid->loops = {building->points};
+    solid->hatch->loops = {building->points};
     sim::EntityRef pattern = Add(d, EntityKind::Hatch, u"PARCELS");
-    pattern->patternName = u"ANSI31";
-    pattern->patternScale = 2;
-    pattern->patternAngle = std::numbers::pi / 4;
-    pattern->loops = {parcelA->points};
+    pattern->hatch->patternName = u"ANSI31";
+    pattern->hatch->patternScale = 2;
+    pattern->hatch->patternAngle = std::numbers::pi / 4;
+    pattern->hatch->loops = {parcelA->points};
     // Trees along the road and a well.
     for (int i = 0; i < 5; ++i) {
         sim::EntityRef insert = Add(d, EntityKind::Insert, u"VEGETATION");
-        insert->blockName = u"TREE";
+        insert->block->blockName = u"TREE";
         insert->insertion = {E0 + 10 + 20 * i, N0 + 46, 0};
     }
     sim::EntityRef wellInsert = Add(d, EntityKind::Insert, u"POINTS");
-    wellInsert->blockName = u"WELL";
+    wellInsert->block->blockName = u"WELL";
     wellInsert->insertion = {E0 + 70, N0 + 20, 0};
-    wellInsert->xScale = wellInsert->yScale = 1.5;
+    wellInsert->block->xScale = wellInsert->block->yScale = 1.5;
 
     // Persian texts in a Windows font, as typed.
     AddText(d, u"TEXT_FA", u"خيابان آزادي", 60, 43, 2.5, u"farsiWin");

@@ -33,12 +33,15 @@ namespace {
     throw DxfError(0, "cannot save " + PathToUtf8(path) + ": " + why);
 }
 
-// Hands text on in pieces of a quarter of a megabyte: a drawing's pieces are many and small (one
-// for each entity written as it was read), and a system call for each costs more than a copy.
+// Hands text on in pieces of 64 KB at least: a drawing's pieces are many and small (one for each
+// entity written anew), and a system call for each costs more than a copy. The buffer has its
+// room from the start and never grows past it; a piece as large is handed on as it is.
 class CoalescedWrites {
   public:
     explicit CoalescedWrites(std::function<void(std::string_view)> write)
-        : write_(std::move(write)) {}
+        : write_(std::move(write)) {
+        buffer_.reserve(Size);
+    }
     void Add(std::string_view piece) {
         if (buffer_.size() + piece.size() > Size)
             Flush();
@@ -54,7 +57,7 @@ class CoalescedWrites {
     }
 
   private:
-    static constexpr std::size_t Size = 256 << 10;
+    static constexpr std::size_t Size = 64 << 10;
     std::function<void(std::string_view)> write_;
     std::string buffer_;
 };

@@ -1,6 +1,7 @@
 // Reading DXF text into the substitute host's drawing model.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -36,10 +37,31 @@ bool HasValue(const TagFile& tags, std::size_t i, std::size_t end) {
            tags.code(i + 1) != 0;
 }
 
+// The entities read from one file, made in blocks of many side by side, so that an entity costs
+// no allocation of its own (nor its count of holders, nor an allocation's bookkeeping). Each
+// entity holds its block; a block's entities are freed together, once none of them is held.
+class EntityBlocks {
+  public:
+    sim::EntityRef New() {
+        if (!block_ || used_ == BlockSize) {
+            block_ = std::make_shared<std::array<sim::EntityData, BlockSize>>();
+            used_ = 0;
+        }
+        return sim::EntityRef(block_, &(*block_)[used_++]);
+    }
+
+  private:
+    static constexpr std::size_t BlockSize = 64;
+    std::shared_ptr<std::array<sim::EntityData, BlockSize>> block_;
+    std::size_t used_ = 0;
+};
+
 class Reader {
   public:
     Reader(std::string bytes, const ReadOptions& options)
-        : options_(options), source_(std::make_shared<FileSource>()) {
+        : options_(options),
+          source_(std::make_shared<FileSource>()),
+          entitySources_(std::make_shared<EntitySources>()) {
         source_->file = ReadTags(std::move(bytes));
     }
 
@@ -357,6 +379,12 @@ class Reader {
         const TagFile& tags = source_->file;
         const std::size_t section = source_->entitySections.size();
         source_->entitySections.push_back({begin, end});
+        // The section's entities and comments, counted first: the list gets its exact room.
+        std::size_t starts = 0;
+        for (std::size_t k = begin; k < end; ++k)
+            starts += tags.code(k) == 0 || tags.code(k) == group::Comment;
+        source_->entities.reserve(source_->entities.size() + starts);
+        drawing_->modelSpace.reserve(drawing_->modelSpace.size() + starts);  // where most go
         std::size_t i = begin;
         while (i < end) {
             if (tags.code(i) == group::Comment) {  // a comment of its own, kept in its place
@@ -392,11 +420,10 @@ class Reader {
         const auto kind = sim::KindOfDxfTypeName(Widen(TrimBlanks(tags[begin].value)));
         if (!kind || (options_.modelledKinds && !options_.modelledKinds->contains(*kind)))
             return nullptr;
-        auto e = std::make_shared<sim::EntityData>();
+        sim::EntityRef e = entities_.New();
         e->kind = *kind;
-        e->style = u"Standard";
         const EntityFormat& format = FormatOf(*kind);
-        EntityReading reading{.e = *e, .encoding = source_->encoding};
+        EntityReading reading{.e = *e, .encoding = source_->encoding, .names = &names_};
         for (std::size_t k = begin + 1; k < end; ++k) {
             const Tag& t = tags[k];
             if (t.code == group::ExtendedData)
@@ -406,13 +433,13 @@ class Reader {
                     e->handle = Text(t);
                     break;
                 case group::Layer:
-                    e->layer = Text(t);
+                    e->layer = names_(t.value);
                     break;
                 case group::Color:
                     e->color = Integer(t);
                     break;
                 case group::Linetype:
-                    e->linetype = Text(t);
+                    e->linetype = names_(t.value);
                     break;
                 case group::LinetypeScale:
                     e->linetypeScale = Number(t);
@@ -428,12 +455,17 @@ class Reader {
         format.finish(reading);
         if (e->handle.empty())
             e->handle = drawing_->NewHandle();
-        e->preserved = std::make_shared<EntitySource>(source_.get(), begin, end, Fingerprint(*e));
+        const EntitySource& origin =
+            entitySources_->emplace_back(source_.get(), begin, end, Fingerprint(*e));
+        e->preserved = sim::PreservedRef(entitySources_, &origin);
         return e;
     }
 
     const ReadOptions& options_;
     std::shared_ptr<FileSource> source_;
+    std::shared_ptr<EntitySources> entitySources_;
+    SharedNames names_{source_->encoding};
+    EntityBlocks entities_;
     sim::Drawing* drawing_ = nullptr;
 };
 

@@ -3,7 +3,9 @@
 // What a drawing read from DXF keeps of its file, so that writing it back changes only what the
 // host changed.
 
+#include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,12 +24,21 @@ struct FileSource;
 struct EntitySource : sim::Preserved {
     EntitySource(const FileSource* origin, std::size_t begin, std::size_t end,
                  std::uint64_t fingerprint)
-        : origin(origin), begin(begin), end(end), fingerprint(fingerprint) {}
+        : origin(origin),
+          begin(static_cast<std::uint32_t>(begin)),
+          end(static_cast<std::uint32_t>(end)),
+          fingerprint(fingerprint) {}
     const FileSource* origin = nullptr;
-    std::size_t begin = 0;
-    std::size_t end = 0;
+    std::uint32_t begin = 0;  // tag indices: a file has fewer than 2^32 tags (it is under 4 GB)
+    std::uint32_t end = 0;
     std::uint64_t fingerprint = 0;
 };
+
+// The sources of every entity read from one file, side by side in one block: an entity's
+// preserved data points into the block and keeps all of it alive, so that reading a large
+// drawing costs one allocation for them rather than one for each entity. The block holds no
+// entity, so entities and their sources never keep each other alive.
+using EntitySources = std::deque<EntitySource>;
 
 // What a table record holds that a file would hold: two records with the same are the same.
 inline std::string RecordContents(const sim::LayerData& layer) {
@@ -71,10 +82,15 @@ struct FileSource : sim::Preserved {
     // Entities in file order: the model read (nullptr for kinds the host does not model, which
     // are written back as they were) and the tags' range.
     struct Item {
+        Item(sim::EntityRef entity, std::size_t begin, std::size_t end, std::size_t section)
+            : entity(std::move(entity)),
+              begin(static_cast<std::uint32_t>(begin)),
+              end(static_cast<std::uint32_t>(end)),
+              section(static_cast<std::uint32_t>(section)) {}
         sim::EntityRef entity;
-        std::size_t begin;
-        std::size_t end;
-        std::size_t section = 0;  // which ENTITIES section holds it
+        std::uint32_t begin;  // tag indices, as an entity's source has them
+        std::uint32_t end;
+        std::uint32_t section;  // which ENTITIES section holds it
     };
     std::vector<Item> entities;
 

@@ -111,7 +111,9 @@ class Writer {
         std::vector<TagWriter> sections;
         for (std::size_t k = 0; k < source_->entitySections.size(); ++k)
             sections.emplace_back(file.lineEnding);
-        std::set<const sim::EntityData*> written;
+        // Sorted once written: a tree of a node for each entity would cost more than the list.
+        std::vector<const sim::EntityData*> written;
+        written.reserve(source_->entities.size());
         for (const FileSource::Item& item : source_->entities) {
             TagWriter& out = sections[item.section];
             if (!item.entity) {
@@ -120,12 +122,13 @@ class Writer {
             }
             if (item.entity->erased)
                 continue;
-            written.insert(item.entity.get());
+            written.push_back(item.entity.get());
             AppendEntity(out, *item.entity, ModelSpaceOwner());
         }
+        std::sort(written.begin(), written.end());
         for (const auto* space : {&drawing_.modelSpace, &drawing_.paperSpace}) {
             for (const sim::EntityRef& entity : *space) {
-                if (!written.contains(entity.get())) {
+                if (!std::binary_search(written.begin(), written.end(), entity.get())) {
                     AppendEntity(sections.back(), *entity, ModelSpaceOwner());
                 }
             }

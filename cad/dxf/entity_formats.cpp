@@ -1,6 +1,7 @@
 #include "cad/dxf/entity_formats.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -43,7 +44,7 @@ void Read(EntityReading& r, const Tag& t) {
     if (t.code == Rotation)
         r.e.rotation = Number(t) / DegreesPerRadian;
     if (t.code == Style)
-        r.e.style = r.Text(t);
+        r.e.style = r.Name(t);
     if (t.code == Generation)
         r.e.backward = (Integer(t) & BackwardBit) != 0;
     if (t.code == Horizontal)
@@ -109,7 +110,7 @@ void Read(EntityReading& r, const Tag& t) {
     if (t.code == Direction + 10)
         r.second.y = Number(t);
     if (t.code == Style)
-        r.e.style = r.Text(t);
+        r.e.style = r.Name(t);
 }
 
 void Finish(EntityReading& r) {
@@ -188,21 +189,37 @@ void Read(EntityReading& r, const Tag& t) {
     if (t.code == Flags)
         r.e.closed = (Integer(t) & ClosedBit) != 0;
     if (t.code == ConstantWidth)
-        r.e.constantWidth = Number(t);
+        r.e.widths->constantWidth = Number(t);
     if (t.code == Elevation)
         r.first.z = Number(t);
+    if (t.code == VertexCount && r.e.points.empty()) {
+        // Room for the vertices the polyline says it has: only a hint (the vertices that follow
+        // are what is read), so a count that is no number or too large reserves nothing more.
+        constexpr std::size_t MostReserved = 4096;
+        const std::string_view digits = TrimBlanks(t.value);
+        std::size_t count = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), count);
+        r.e.points.reserve(std::min(count, MostReserved));
+    }
+    // Widths, one for each vertex, only from the first width on: most polylines have none.
+    const auto widthsPerVertex = [&r] {
+        sim::PolylineWidths& widths = *r.e.widths;
+        widths.startWidths.resize(r.e.points.size());
+        widths.endWidths.resize(r.e.points.size());
+        return &widths;
+    };
     if (t.code == Vertex) {
         r.e.points.push_back({Number(t), 0, r.first.z});
-        r.e.startWidths.push_back(0);
-        r.e.endWidths.push_back(0);
+        if (r.e.widths.Present())
+            widthsPerVertex();
     }
     if (!r.e.points.empty()) {
         if (t.code == Vertex + 10)
             r.e.points.back().y = Number(t);
         if (t.code == StartWidth)
-            r.e.startWidths.back() = Number(t);
+            widthsPerVertex()->startWidths.back() = Number(t);
         if (t.code == EndWidth)
-            r.e.endWidths.back() = Number(t);
+            widthsPerVertex()->endWidths.back() = Number(t);
     }
 }
 
@@ -212,14 +229,14 @@ void Write(EntityWriting& w, const EntityData& e) {
     // Closed is the model's bit of the flags; the line type generation bit stays.
     w.Add(Flags,
           std::to_string((w.keptFlags.value_or(0) & ~ClosedBit) | (e.closed ? ClosedBit : 0)));
-    if (e.constantWidth != 0)
-        w.Add(ConstantWidth, Real(e.constantWidth));
+    if (e.widths->constantWidth != 0)
+        w.Add(ConstantWidth, Real(e.widths->constantWidth));
     if (!e.points.empty() && e.points[0].z != 0)
         w.Add(Elevation, Real(e.points[0].z));
     for (std::size_t v = 0; v < e.points.size(); ++v) {
         w.AddPoint(Vertex, e.points[v], false);
-        const double start = v < e.startWidths.size() ? e.startWidths[v] : 0;
-        const double end = v < e.endWidths.size() ? e.endWidths[v] : 0;
+        const double start = v < e.widths->startWidths.size() ? e.widths->startWidths[v] : 0;
+        const double end = v < e.widths->endWidths.size() ? e.widths->endWidths[v] : 0;
         if (start != 0 || end != 0) {
             w.Add(StartWidth, Real(start));
             w.Add(EndWidth, Real(end));
@@ -247,42 +264,42 @@ constexpr int ExternalPolylineBoundary = 3;
 
 void Read(EntityReading& r, const Tag& t) {
     if (t.code == Pattern)
-        r.e.patternName = r.Text(t);
+        r.e.hatch->patternName = r.Text(t);
     if (t.code == Angle)
-        r.e.patternAngle = Number(t) / DegreesPerRadian;
+        r.e.hatch->patternAngle = Number(t) / DegreesPerRadian;
     if (t.code == Scale)
-        r.e.patternScale = Number(t);
+        r.e.hatch->patternScale = Number(t);
     if (t.code == PatternType)
-        r.e.patternType = Integer(t);
+        r.e.hatch->patternType = Integer(t);
     if (t.code == LoopCount)
         r.inHatchLoops = true;
     if (t.code == Style || t.code == SeedCount)
         r.inHatchLoops = false;
     if (r.inHatchLoops && t.code == LoopVertexCount) {
         r.hatchLoopVertices = Integer(t);
-        r.e.loops.emplace_back();
+        r.e.hatch->loops.emplace_back();
     }
     if (r.inHatchLoops && r.hatchLoopVertices > 0 && t.code == 10)
-        r.e.loops.back().push_back({Number(t), 0, 0});
-    if (r.inHatchLoops && r.hatchLoopVertices > 0 && t.code == 20 && !r.e.loops.empty() &&
-        !r.e.loops.back().empty()) {
-        r.e.loops.back().back().y = Number(t);
+        r.e.hatch->loops.back().push_back({Number(t), 0, 0});
+    if (r.inHatchLoops && r.hatchLoopVertices > 0 && t.code == 20 && !r.e.hatch->loops.empty() &&
+        !r.e.hatch->loops.back().empty()) {
+        r.e.hatch->loops.back().back().y = Number(t);
         --r.hatchLoopVertices;
     }
 }
 
 void Write(EntityWriting& w, const EntityData& e) {
-    const bool solid = SameName(e.patternName, u"SOLID");
+    const bool solid = SameName(e.hatch->patternName, u"SOLID");
     w.Subclass("AcDbHatch");
     w.AddPoint(Elevation, Point3{});
     w.Add(ExtrusionX, "0.0");
     w.Add(ExtrusionY, "0.0");
     w.Add(ExtrusionZ, "1.0");
-    w.Add(Pattern, w.Encoded(e.patternName));
+    w.Add(Pattern, w.Encoded(e.hatch->patternName));
     w.Add(SolidFill, solid ? "1" : "0");
     w.Add(Associative, "0");
-    w.Add(LoopCount, std::to_string(e.loops.size()));
-    for (const auto& loop : e.loops) {
+    w.Add(LoopCount, std::to_string(e.hatch->loops.size()));
+    for (const auto& loop : e.hatch->loops) {
         w.Add(LoopFlags, std::to_string(ExternalPolylineBoundary));
         w.Add(HasBulge, "0");
         w.Add(Closed, "1");
@@ -292,10 +309,10 @@ void Write(EntityWriting& w, const EntityData& e) {
         w.Add(SourceObjects, "0");
     }
     w.Add(Style, "0");
-    w.Add(PatternType, std::to_string(e.patternType));
+    w.Add(PatternType, std::to_string(e.hatch->patternType));
     if (!solid) {
-        w.Add(Angle, Real(e.patternAngle * DegreesPerRadian));
-        w.Add(Scale, Real(e.patternScale));
+        w.Add(Angle, Real(e.hatch->patternAngle * DegreesPerRadian));
+        w.Add(Scale, Real(e.hatch->patternScale));
         w.Add(DoubleHatch, "0");
         w.Add(PatternLines, "0");
     }
@@ -312,14 +329,14 @@ constexpr int Modelled[] = {Block,    Insertion,       20, 30, XScale, YScale, Z
 
 void Read(EntityReading& r, const Tag& t) {
     if (t.code == Block)
-        r.e.blockName = r.Text(t);
+        r.e.block->blockName = r.Text(t);
     PointCoordinate(t, Insertion, r.e.insertion);
     if (t.code == XScale)
-        r.e.xScale = Number(t);
+        r.e.block->xScale = Number(t);
     if (t.code == YScale)
-        r.e.yScale = Number(t);
+        r.e.block->yScale = Number(t);
     if (t.code == ZScale)
-        r.e.zScale = Number(t);
+        r.e.block->zScale = Number(t);
     if (t.code == Rotation)
         r.e.rotation = Number(t) / DegreesPerRadian;
 }
@@ -328,14 +345,14 @@ void Write(EntityWriting& w, const EntityData& e) {
     w.Subclass("AcDbBlockReference");
     if (w.attributesFollow)
         w.Add(AttributesFollow, "1");
-    w.Add(Block, w.Encoded(e.blockName));
+    w.Add(Block, w.Encoded(e.block->blockName));
     w.AddPoint(Insertion, e.insertion);
-    if (e.xScale != 1)
-        w.Add(XScale, Real(e.xScale));
-    if (e.yScale != 1)
-        w.Add(YScale, Real(e.yScale));
-    if (e.zScale != 1)
-        w.Add(ZScale, Real(e.zScale));
+    if (e.block->xScale != 1)
+        w.Add(XScale, Real(e.block->xScale));
+    if (e.block->yScale != 1)
+        w.Add(YScale, Real(e.block->yScale));
+    if (e.block->zScale != 1)
+        w.Add(ZScale, Real(e.block->zScale));
     if (e.rotation != 0)
         w.Add(Rotation, Real(e.rotation * DegreesPerRadian));
 }
@@ -448,6 +465,13 @@ bool Contains(std::span<const int> codes, int code) {
 }
 
 }  // namespace
+
+sim::SharedText SharedNames::operator()(std::string_view value) {
+    const auto [place, added] = names_.try_emplace(value);
+    if (added)
+        place->second = encoding_.Decode(value);
+    return place->second;
+}
 
 void EntityWriting::AddPoint(int code, const Point3& p, bool withZ) {
     Add(code, Real(p.x));

@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,10 +22,24 @@ namespace navisaz::dxf {
 // Tags as the writer makes them: code and value.
 using Body = std::vector<std::pair<int, std::string>>;
 
+// The names a file's entities hold alike (layers, line types, text styles), decoded once for each
+// spelling and shared by every entity that holds it. The spellings are views into the file's
+// bytes, which outlive the reading.
+class SharedNames {
+  public:
+    explicit SharedNames(const TextEncoding& encoding) : encoding_(encoding) {}
+    sim::SharedText operator()(std::string_view value);
+
+  private:
+    const TextEncoding& encoding_;
+    std::unordered_map<std::string_view, sim::SharedText> names_;
+};
+
 // What reading one entity's tags carries from one tag to the next.
 struct EntityReading {
     sim::EntityData& e;
     const TextEncoding& encoding;
+    SharedNames* names = nullptr;  // where names are shared, if anywhere
     Point3 first{};
     Point3 second{};
     bool hasSecond = false;
@@ -34,6 +50,9 @@ struct EntityReading {
     int hatchLoopVertices = 0;  // vertices still to read for the current hatch loop
 
     std::u16string Text(const Tag& tag) const { return encoding.Decode(tag.value); }
+    sim::SharedText Name(const Tag& tag) const {
+        return names != nullptr ? (*names)(tag.value) : sim::SharedText(Text(tag));
+    }
 };
 
 // What writing one entity's model needs beside the model.

@@ -83,22 +83,22 @@ std::uint64_t Fingerprint(const sim::EntityData& e) {
     d.Text(e.style);
     d.Value(e.width);
     d.Points(e.points);
-    d.Numbers(e.startWidths);
-    d.Numbers(e.endWidths);
-    d.Value(e.constantWidth);
+    d.Numbers(e.widths->startWidths);
+    d.Numbers(e.widths->endWidths);
+    d.Value(e.widths->constantWidth);
     d.Value(e.closed);
     d.Value(e.radius);
-    d.Text(e.patternName);
-    d.Value(e.patternType);
-    d.Value(e.patternAngle);
-    d.Value(e.patternScale);
-    d.Value(e.loops.size());
-    for (const auto& loop : e.loops)
+    d.Text(e.hatch->patternName);
+    d.Value(e.hatch->patternType);
+    d.Value(e.hatch->patternAngle);
+    d.Value(e.hatch->patternScale);
+    d.Value(e.hatch->loops.size());
+    for (const auto& loop : e.hatch->loops)
         d.Points(loop);
-    d.Text(e.blockName);
-    d.Value(e.xScale);
-    d.Value(e.yScale);
-    d.Value(e.zScale);
+    d.Text(e.block->blockName);
+    d.Value(e.block->xScale);
+    d.Value(e.block->yScale);
+    d.Value(e.block->zScale);
     return d.hash();
 }
 

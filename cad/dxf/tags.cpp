@@ -64,9 +64,11 @@ TagFile ReadTags(std::string content) {
         throw DxfError(0, "the file is larger than 4 GB");
     }
     // Two lines a tag: the exact room, so that a large file's tags are never moved while read.
-    file.stored.reserve(
-        (static_cast<std::size_t>(std::count(bytes.begin() + position, bytes.end(), '\n')) + 2) /
-        2);
+    const std::size_t room =
+        (static_cast<std::size_t>(std::count(bytes.begin() + position, bytes.end(), '\n')) + 2) / 2;
+    std::vector<std::uint32_t> codeOffsets;  // made compact once all are read
+    codeOffsets.reserve(room);
+    file.codes.reserve(room);
     std::uint32_t line = 0;
     const auto nextLine = [&](std::string_view& out) {
         if (position >= bytes.size())
@@ -103,14 +105,32 @@ TagFile ReadTags(std::string content) {
         const std::size_t valueStart = static_cast<std::size_t>(value.data() - codeLine.data());
         if (valueStart > UINT16_MAX)
             throw DxfError(codeLineNumber, "the group code's line is longer than 64 KB");
-        file.stored.push_back({static_cast<std::uint32_t>(codeLine.data() - bytes.data()),
-                               static_cast<std::int16_t>(code),
-                               static_cast<std::uint16_t>(valueStart)});
+        codeOffsets.push_back(static_cast<std::uint32_t>(codeLine.data() - bytes.data()));
+        file.codes.push_back(static_cast<std::int16_t>(code));
         if (code == 0 && TrimBlanks(value) == "EOF") {
             break;
         }
     }
+    file.codeOffsets = TagOffsets(codeOffsets);
     return file;
+}
+
+TagOffsets::TagOffsets(const std::vector<std::uint32_t>& offsets) {
+    runs_.reserve((offsets.size() + RunLength - 1) / RunLength);
+    near_.reserve(offsets.size());
+    for (std::size_t first = 0; first < offsets.size(); first += RunLength) {
+        const std::size_t last = std::min(first + RunLength, offsets.size()) - 1;
+        const std::uint32_t start = offsets[first];
+        if (offsets[last] - start <= UINT16_MAX) {
+            runs_.push_back({start, NotWhole});
+            for (std::size_t i = first; i <= last; ++i)
+                near_.push_back(static_cast<std::uint16_t>(offsets[i] - start));
+            continue;
+        }
+        runs_.push_back({start, static_cast<std::uint32_t>(whole_.size())});
+        whole_.insert(whole_.end(), offsets.begin() + first, offsets.begin() + last + 1);
+        near_.insert(near_.end(), last + 1 - first, 0);  // unused: the run's places are whole
+    }
 }
 
 void TagWriter::Add(int code, std::string_view value) {
@@ -141,8 +161,8 @@ void TagWriter::Add(const Tag& tag) {
 void TagWriter::Copy(const TagFile& file, std::size_t begin, std::size_t end) {
     if (begin >= end || begin >= file.size())
         return;
-    const char* start = file.bytes->data() + file.stored[begin].codeOffset;
-    const char* stop = end < file.size() ? file.bytes->data() + file.stored[end].codeOffset
+    const char* start = file.bytes->data() + file.codeOffsets[begin];
+    const char* stop = end < file.size() ? file.bytes->data() + file.codeOffsets[end]
                                          : file.bytes->data() + file.bytes->size();
     Flush();
     if (kept_.empty() || kept_.back() != file.bytes)

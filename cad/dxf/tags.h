@@ -31,41 +31,61 @@ struct Tag {
     std::string_view codeText;  // the code line as written ("  0", "10")
 };
 
-// A tag as stored, in 8 bytes: where its code line starts in the file's bytes, its code, and how
-// far after that its value line starts. The value line ends where the next tag's code line
-// begins (or at the next line break, for the last tag); every tag is two lines, so its line
-// number follows from its position.
-struct StoredTag {
-    std::uint32_t codeOffset;
-    std::int16_t code;
-    std::uint16_t valueStart;
+// Where each tag's code line starts in the file's bytes, in 2 bytes a tag: the start of each run
+// of 64 tags, and each tag's distance from the start of its run. A run that spans 64 KB or more
+// (it holds a long value) keeps its tags' places whole.
+class TagOffsets {
+  public:
+    TagOffsets() = default;
+    explicit TagOffsets(const std::vector<std::uint32_t>& offsets);
+
+    std::size_t size() const { return near_.size(); }
+    std::uint32_t operator[](std::size_t i) const {
+        const Run& run = runs_[i / RunLength];
+        return run.whole == NotWhole ? run.start + near_[i] : whole_[run.whole + i % RunLength];
+    }
+
+  private:
+    static constexpr std::size_t RunLength = 64;
+    static constexpr std::uint32_t NotWhole = UINT32_MAX;
+    struct Run {
+        std::uint32_t start;
+        std::uint32_t whole;  // where the run's places stand in whole_, or NotWhole
+    };
+    std::vector<Run> runs_;
+    std::vector<std::uint16_t> near_;
+    std::vector<std::uint32_t> whole_;
 };
 
+// The tags as stored, in 4 bytes each: where a tag's code line starts, and its code. The value
+// line follows the code line and ends where the next tag's code line begins (or at the next line
+// break, for the last tag); every tag is two lines, so its line number follows from its position.
 struct TagFile {
     std::shared_ptr<const std::string> bytes;
-    std::vector<StoredTag> stored;
+    TagOffsets codeOffsets;
+    std::vector<std::int16_t> codes;
     std::string lineEnding = "\r\n";
     std::string_view prefix;  // anything before the first tag (a byte order mark)
 
-    std::size_t size() const { return stored.size(); }
-    bool empty() const { return stored.empty(); }
+    std::size_t size() const { return codes.size(); }
+    bool empty() const { return codes.empty(); }
     // A tag's group code alone, for scans that look only at codes.
-    int code(std::size_t i) const { return stored[i].code; }
+    int code(std::size_t i) const { return codes[i]; }
     Tag operator[](std::size_t i) const {
-        const StoredTag& t = stored[i];
         const std::string_view data = *bytes;
-        const std::size_t valueOffset = t.codeOffset + t.valueStart;
-        std::size_t valueEnd = i + 1 < stored.size()
-                                   ? stored[i + 1].codeOffset - 1
+        const std::size_t codeOffset = codeOffsets[i];
+        std::size_t codeEnd = data.find('\n', codeOffset);  // a code line is short
+        const std::size_t valueOffset = codeEnd + 1;
+        std::size_t valueEnd = i + 1 < codeOffsets.size()
+                                   ? codeOffsets[i + 1] - 1
                                    : std::min(data.find('\n', valueOffset), data.size());
         if (valueEnd > valueOffset && data[valueEnd - 1] == '\r')
             --valueEnd;
-        std::size_t codeEnd = valueOffset - 1;  // the '\n' before the value
-        if (codeEnd > t.codeOffset && data[codeEnd - 1] == '\r')
+        if (codeEnd > codeOffset && data[codeEnd - 1] == '\r')
             --codeEnd;
-        return {t.code, static_cast<std::uint32_t>(2 * i + 1),
+        return {codes[i], static_cast<std::uint32_t>(2 * i + 1),
                 data.substr(valueOffset, valueEnd - valueOffset),
-                data.substr(t.codeOffset, codeEnd - t.codeOffset)};
+                data.substr(codeOffset, codeEnd - codeOffset)};
     }
     Tag back() const { return (*this)[size() - 1]; }
 };

@@ -51,6 +51,19 @@ auto FindByName(Records& records, const std::u16string& name) -> decltype(&recor
 
 }  // namespace
 
+const SharedText& DefaultLayerName() {
+    static const SharedText name = SharedText::Lasting(u"0");
+    return name;
+}
+const SharedText& DefaultLinetypeName() {
+    static const SharedText name = SharedText::Lasting(u"ByLayer");
+    return name;
+}
+const SharedText& DefaultTextStyleName() {
+    static const SharedText name = SharedText::Lasting(u"Standard");
+    return name;
+}
+
 std::u16string DxfTypeName(EntityKind kind) {
     return NamesOf(kind).dxfName;
 }

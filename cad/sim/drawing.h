@@ -12,12 +12,18 @@
 #include <vector>
 
 #include "cad/automation.h"
+#include "cad/sim/shared_text.h"
+#include "cad/sim/short_text.h"
 #include "cad/sim/undo_history.h"
 #include "cad/variant.h"
 
 namespace navisaz::sim {
 
-enum class EntityKind { Text, MText, Point, Line, LwPolyline, Circle, Hatch, Insert, Leader };
+// One byte: a drawing holds many entities. (On one line, as a list of names.)
+// clang-format off
+enum class EntityKind : std::uint8_t { Text, MText, Point, Line, LwPolyline, Circle, Hatch, Insert,
+                                       Leader };
+// clang-format on
 
 inline constexpr std::int32_t LineweightByLayer = -1;
 
@@ -35,48 +41,110 @@ std::shared_ptr<const Kind> PreservedAs(const PreservedRef& preserved) {
     return std::dynamic_pointer_cast<const Kind>(preserved);
 }
 
-struct EntityData {
-    EntityKind kind = EntityKind::Point;
-    std::u16string handle{};
-    std::u16string layer = u"0";
-    std::int32_t color = ColorByLayer;
-    std::u16string linetype = u"ByLayer";
-    double linetypeScale = 1.0;
-    std::int32_t lineweight = LineweightByLayer;
+// A part of an entity that only some kinds have, held apart so that the others do not carry it:
+// absent until written, and read as its defaults while absent. Copies copy the part; two
+// entities compare by its values, absent or not.
+template <typename Fields>
+class EntityPart {
+  public:
+    EntityPart() = default;
+    EntityPart(const EntityPart& other)
+        : fields_(other.fields_ ? std::make_unique<Fields>(*other.fields_) : nullptr) {}
+    EntityPart(EntityPart&&) noexcept = default;
+    EntityPart& operator=(const EntityPart& other) {
+        if (this != &other)
+            fields_ = other.fields_ ? std::make_unique<Fields>(*other.fields_) : nullptr;
+        return *this;
+    }
+    EntityPart& operator=(EntityPart&&) noexcept = default;
 
-    // Texts (single and multi-line).
-    std::u16string text{};
-    Point3 insertion{};
-    double height = 1.0;
-    double rotation = 0.0;       // radians
-    std::int32_t alignment = 0;  // a leader keeps its type here
-    bool backward = false;
-    std::u16string style = u"Standard";
-    double width = 0.0;  // multi-line text: the width that wraps its lines
+    const Fields& operator*() const { return fields_ ? *fields_ : Defaults(); }
+    const Fields* operator->() const { return &**this; }
+    Fields& operator*() {
+        if (!fields_)
+            fields_ = std::make_unique<Fields>();
+        return *fields_;
+    }
+    Fields* operator->() { return &**this; }
 
-    // Geometry: a point's position, a line's two ends, a polyline's or leader's vertices, a
-    // circle's centre.
-    std::vector<Point3> points{};
-    std::vector<double> startWidths{};  // lightweight polyline, per vertex
+    bool operator==(const EntityPart& other) const { return **this == *other; }
+    // Whether the part was ever written (reading it does not make it present).
+    bool Present() const { return fields_ != nullptr; }
+
+  private:
+    static const Fields& Defaults() {
+        static const Fields defaults{};
+        return defaults;
+    }
+    std::unique_ptr<Fields> fields_;
+};
+
+// A lightweight polyline's widths.
+struct PolylineWidths {
+    std::vector<double> startWidths{};  // per vertex
     std::vector<double> endWidths{};
     double constantWidth = 0.0;
-    bool closed = false;
-    double radius = 0.0;
 
-    // Hatch.
+    bool operator==(const PolylineWidths&) const = default;
+};
+
+// A hatch's pattern and boundaries.
+struct HatchPattern {
     std::u16string patternName = u"SOLID";
     std::int32_t patternType = 1;  // predefined
     double patternAngle = 0.0;     // radians
     double patternScale = 1.0;
     std::vector<std::vector<Point3>> loops{};
 
-    // Block reference.
+    bool operator==(const HatchPattern&) const = default;
+};
+
+// A block reference's block and scales.
+struct BlockReference {
     std::u16string blockName{};
     double xScale = 1.0;
     double yScale = 1.0;
     double zScale = 1.0;
 
+    bool operator==(const BlockReference&) const = default;
+};
+
+// What a new entity's shared names start as.
+const SharedText& DefaultLayerName();      // "0"
+const SharedText& DefaultLinetypeName();   // "ByLayer"
+const SharedText& DefaultTextStyleName();  // "Standard"
+
+// The fields are laid out so that they leave no gaps, and names that many entities hold alike
+// are shared: a large drawing holds many entities.
+struct EntityData {
+    EntityKind kind = EntityKind::Point;
     bool erased = false;  // set when the entity leaves the drawing
+    bool backward = false;
+    bool closed = false;
+    std::int32_t color = ColorByLayer;
+    ShortText handle{};
+    SharedText layer = DefaultLayerName();
+    SharedText linetype = DefaultLinetypeName();
+    double linetypeScale = 1.0;
+    std::int32_t lineweight = LineweightByLayer;
+
+    // Texts (single and multi-line).
+    std::int32_t alignment = 0;  // a leader keeps its type here
+    std::u16string text{};
+    Point3 insertion{};
+    double height = 1.0;
+    double rotation = 0.0;  // radians
+    SharedText style = DefaultTextStyleName();
+    double width = 0.0;  // multi-line text: the width that wraps its lines
+
+    // Geometry: a point's position, a line's two ends, a polyline's or leader's vertices, a
+    // circle's centre.
+    std::vector<Point3> points{};
+    double radius = 0.0;
+
+    EntityPart<PolylineWidths> widths{};
+    EntityPart<HatchPattern> hatch{};
+    EntityPart<BlockReference> block{};
 
     bool operator==(const EntityData&) const = default;
 

@@ -210,10 +210,10 @@ void SimApplication::RunPendingCommand() {
             return;
         }
         EntityRef hatch = drawing.AddEntity(drawing.ActiveSpace(), EntityKind::Hatch);
-        hatch->patternName = drawing.Variable(u"HPNAME").ToString();
-        hatch->patternAngle = drawing.Variable(u"HPANG").ToDouble();
-        hatch->patternScale = drawing.Variable(u"HPSCALE").ToDouble();
-        hatch->loops = std::move(loops);
+        hatch->hatch->patternName = drawing.Variable(u"HPNAME").ToString();
+        hatch->hatch->patternAngle = drawing.Variable(u"HPANG").ToDouble();
+        hatch->hatch->patternScale = drawing.Variable(u"HPSCALE").ToDouble();
+        hatch->hatch->loops = std::move(loops);
         return;
     }
     // A command left waiting for answers: the user types them until it ends or is cancelled.

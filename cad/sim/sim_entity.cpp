@@ -142,7 +142,7 @@ class SimEntity : public AcadEntity, SimObject {
         shift(e.insertion);
         for (Point3& p : e.points)
             shift(p);
-        for (auto& loop : e.loops) {
+        for (auto& loop : e.hatch->loops) {
             for (Point3& p : loop)
                 shift(p);
         }
@@ -180,33 +180,33 @@ class SimEntity : public AcadEntity, SimObject {
         if (CodeOf(patternType) < CodeOf(HatchPatternType::UserDefined) ||
             CodeOf(patternType) > CodeOf(HatchPatternType::CustomDefined) || name.empty())
             InvalidArgument("SetPattern");
-        Changed(e).patternType = CodeOf(patternType);
-        e.patternName = name;
+        Changed(e).hatch->patternType = CodeOf(patternType);
+        e.hatch->patternName = name;
     }
-    std::u16string PatternName() override { return Hatch("PatternName").patternName; }
-    double PatternAngle() override { return Hatch("PatternAngle").patternAngle; }
+    std::u16string PatternName() override { return Hatch("PatternName").hatch->patternName; }
+    double PatternAngle() override { return Hatch("PatternAngle").hatch->patternAngle; }
     void put_PatternAngle(double radians) override {
-        Changed(Hatch("PatternAngle")).patternAngle = radians;
+        Changed(Hatch("PatternAngle")).hatch->patternAngle = radians;
     }
-    double PatternScale() override { return Hatch("PatternScale").patternScale; }
+    double PatternScale() override { return Hatch("PatternScale").hatch->patternScale; }
     void put_PatternScale(double scale) override {
         if (!(scale > 0))
             InvalidArgument("PatternScale: must be positive");
-        Changed(Hatch("PatternScale")).patternScale = scale;
+        Changed(Hatch("PatternScale")).hatch->patternScale = scale;
     }
 
-    std::u16string Name() override { return Insert("Name").blockName; }
-    double XScaleFactor() override { return Insert("XScaleFactor").xScale; }
+    std::u16string Name() override { return Insert("Name").block->blockName; }
+    double XScaleFactor() override { return Insert("XScaleFactor").block->xScale; }
     void put_XScaleFactor(double scale) override {
         if (scale == 0)
             InvalidArgument("XScaleFactor");
-        Changed(Insert("XScaleFactor")).xScale = scale;
+        Changed(Insert("XScaleFactor")).block->xScale = scale;
     }
-    double YScaleFactor() override { return Insert("YScaleFactor").yScale; }
+    double YScaleFactor() override { return Insert("YScaleFactor").block->yScale; }
     void put_YScaleFactor(double scale) override {
         if (scale == 0)
             InvalidArgument("YScaleFactor");
-        Changed(Insert("YScaleFactor")).yScale = scale;
+        Changed(Insert("YScaleFactor")).block->yScale = scale;
     }
 
     Variant Invoke(std::u16string_view member, CallKind kind,

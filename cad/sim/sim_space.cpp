@@ -100,11 +100,11 @@ class SimBlock : public AcadBlock, SimObject {
             throw HostError("Invalid input: no block named " + Narrow(name));
         }
         EntityRef e = drawing.AddEntity(Space(), EntityKind::Insert);
-        e->blockName = drawing.FindBlock(blockName)->name;
+        e->block->blockName = drawing.FindBlock(blockName)->name;
         e->insertion = at;
-        e->xScale = xScale;
-        e->yScale = yScale;
-        e->zScale = zScale;
+        e->block->xScale = xScale;
+        e->block->yScale = yScale;
+        e->block->zScale = zScale;
         e->rotation = rotation;
         return Wrap(e);
     }

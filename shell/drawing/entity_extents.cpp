@@ -51,7 +51,7 @@ Affine InsertPlacement(const sim::EntityData& insert, const sim::BlockDefinition
     const double c = std::cos(insert.rotation);
     const double s = std::sin(insert.rotation);
     const Affine fromBase{1, 0, 0, 1, -block.basePoint.x, -block.basePoint.y};
-    const Affine scaled{insert.xScale, 0, 0, insert.yScale, 0, 0};
+    const Affine scaled{insert.block->xScale, 0, 0, insert.block->yScale, 0, 0};
     const Affine rotated{c, s, -s, c, 0, 0};
     const Affine toInsertion{1, 0, 0, 1, insert.insertion.x, insert.insertion.y};
     return fromBase.Then(scaled).Then(rotated).Then(toInsertion);
@@ -88,14 +88,14 @@ Box WorldBox(const sim::Drawing& drawing, const sim::EntityData& e) {
             }
             break;
         case EntityKind::Hatch:
-            for (const auto& loop : e.loops) {
+            for (const auto& loop : e.hatch->loops) {
                 for (const Point3& p : loop)
                     box.Add(Plane(p));
             }
             break;
         case EntityKind::Insert:
             box.Add(Plane(e.insertion));
-            if (const sim::BlockDefinition* block = drawing.FindBlock(e.blockName)) {
+            if (const sim::BlockDefinition* block = drawing.FindBlock(e.block->blockName)) {
                 const Affine placement = InsertPlacement(e, *block);
                 for (const sim::EntityRef& part : block->entities) {
                     if (part->kind != EntityKind::Insert)

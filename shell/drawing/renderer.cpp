@@ -354,7 +354,7 @@ QRectF Renderer::BlockBox(const sim::BlockDefinition& block, int depth, Frame& f
     for (const sim::EntityRef& part : block.entities) {
         QRectF partBox = ToQt(WorldBox(drawing_, *part));
         if (part->kind == EntityKind::Insert && depth < MaxBlockDepth) {
-            if (const auto* inner = drawing_.FindBlock(part->blockName)) {
+            if (const auto* inner = drawing_.FindBlock(part->block->blockName)) {
                 partBox |= ToQt(InsertPlacement(*part, *inner))
                                .mapRect(BlockBox(*inner, depth + 1, frame));
             }
@@ -396,15 +396,17 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
             for (const Point3& p : e.points)
                 polygon << screen(p);
             const bool varying =
-                std::any_of(e.startWidths.begin(), e.startWidths.end(),
+                std::any_of(e.widths->startWidths.begin(), e.widths->startWidths.end(),
                             [](double w) { return w > 0; }) ||
-                std::any_of(e.endWidths.begin(), e.endWidths.end(), [](double w) { return w > 0; });
+                std::any_of(e.widths->endWidths.begin(), e.widths->endWidths.end(),
+                            [](double w) { return w > 0; });
             if (varying) {
                 // Each segment as wide as the mean of its start and end widths.
                 const std::size_t segments = polygon.size() - (e.closed ? 0 : 1);
                 for (std::size_t i = 0; i < segments && polygon.size() > 1; ++i) {
-                    const double start = i < e.startWidths.size() ? e.startWidths[i] : 0;
-                    const double end = i < e.endWidths.size() ? e.endWidths[i] : 0;
+                    const double start =
+                        i < e.widths->startWidths.size() ? e.widths->startWidths[i] : 0;
+                    const double end = i < e.widths->endWidths.size() ? e.widths->endWidths[i] : 0;
                     QPen segment = pen;
                     segment.setWidthF(std::max(1.0, (start + end) / 2 * scale));
                     painter.setPen(segment);
@@ -412,9 +414,9 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
                 }
                 break;
             }
-            if (e.constantWidth > 0) {
+            if (e.widths->constantWidth > 0) {
                 QPen wide = pen;
-                wide.setWidthF(std::max(1.0, e.constantWidth * scale));
+                wide.setWidthF(std::max(1.0, e.widths->constantWidth * scale));
                 painter.setPen(wide);
             }
             if (e.closed) {
@@ -439,26 +441,26 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
         case EntityKind::Hatch: {
             QPainterPath path;
             path.setFillRule(Qt::OddEvenFill);
-            for (const auto& loop : e.loops) {
+            for (const auto& loop : e.hatch->loops) {
                 QPolygonF polygon;
                 for (const Point3& p : loop)
                     polygon << screen(p);
                 path.addPolygon(polygon);
                 path.closeSubpath();
             }
-            const bool solid = SameName(e.patternName, u"SOLID");
+            const bool solid = SameName(e.hatch->patternName, u"SOLID");
             const HatchPattern* pattern =
-                solid ? nullptr : FindPattern(Patterns(), Narrow(e.patternName));
+                solid ? nullptr : FindPattern(Patterns(), Narrow(e.hatch->patternName));
             if (pattern != nullptr) {
                 Box area;
-                for (const auto& loop : e.loops) {
+                for (const auto& loop : e.hatch->loops) {
                     for (const Point3& p : loop)
                         area.Add(Plane(p));
                 }
                 std::vector<Stroke> strokes;
-                if (DrawnLineByLine(*pattern, e.patternScale, scale) &&
-                    PatternStrokes(*pattern, e.patternAngle, e.patternScale, area, MaxHatchStrokes,
-                                   strokes)) {
+                if (DrawnLineByLine(*pattern, e.hatch->patternScale, scale) &&
+                    PatternStrokes(*pattern, e.hatch->patternAngle, e.hatch->patternScale, area,
+                                   MaxHatchStrokes, strokes)) {
                     painter.save();
                     painter.setClipPath(path, Qt::IntersectClip);
                     QPen dots = pen;
@@ -509,7 +511,7 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
             break;
         }
         case EntityKind::Insert: {
-            const auto* block = drawing_.FindBlock(e.blockName);
+            const auto* block = drawing_.FindBlock(e.block->blockName);
             if (block == nullptr || depth >= MaxBlockDepth)
                 break;
             const QTransform blockPlacement = ToQt(InsertPlacement(e, *block)) * placement;

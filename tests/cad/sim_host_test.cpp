@@ -237,9 +237,9 @@ TEST_F(SimHost, InteractiveHatchFillsTheChosenOutlines) {
     ASSERT_EQ(drawing().modelSpace.size(), 3u);
     const sim::EntityData& hatch = *drawing().modelSpace[2];
     EXPECT_EQ(hatch.kind, sim::EntityKind::Hatch);
-    EXPECT_EQ(hatch.patternName, u"ANSI37");
-    EXPECT_EQ(hatch.patternScale, 2.0);
-    EXPECT_EQ(hatch.loops.size(), 1u);  // the open polyline is no boundary
+    EXPECT_EQ(hatch.hatch->patternName, u"ANSI37");
+    EXPECT_EQ(hatch.hatch->patternScale, 2.0);
+    EXPECT_EQ(hatch.hatch->loops.size(), 1u);  // the open polyline is no boundary
 }
 
 TEST_F(SimHost, GetIntegerAndTypedText) {

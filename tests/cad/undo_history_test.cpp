@@ -222,3 +222,51 @@ TEST_F(Undo, TheCommandLineUndoesAndRedoesAndSaysWhat) {
 
 }  // namespace
 }  // namespace navisaz
+
+namespace navisaz {
+namespace {
+
+// An entity's value (what the history keeps of it) is all of it: long handles and short, shared
+// names and the parts only some kinds have are copied and moved whole, and a copy changed later
+// leaves the original as it was.
+TEST(EntityValues, CopiesAndMovesKeepEveryFieldApart) {
+    for (const std::u16string handle : {u"", u"1F", u"1234567", u"12345678", u"FFFFFFFFFFFFFFFF"}) {
+        sim::EntityData original;
+        original.kind = sim::EntityKind::LwPolyline;
+        original.handle = handle;
+        original.layer = u"WALLS";
+        original.widths->startWidths = {0.5, 0};
+        original.hatch->patternName = u"ANSI31";
+        original.block->blockName = u"TREE";
+        sim::EntityData copy = original;
+        EXPECT_EQ(copy, original);
+        EXPECT_EQ(copy.handle, handle);
+        copy.handle = u"ABCDEFGHIJ";
+        copy.layer = u"0";
+        copy.widths->startWidths[0] = 2;
+        copy.hatch->patternName = u"SOLID";
+        copy.block->blockName = u"WELL";
+        EXPECT_EQ(original.handle, handle);
+        EXPECT_EQ(original.layer, u"WALLS");
+        EXPECT_EQ(original.widths->startWidths, (std::vector<double>{0.5, 0}));
+        EXPECT_EQ(original.hatch->patternName, u"ANSI31");
+        EXPECT_EQ(original.block->blockName, u"TREE");
+        sim::EntityData moved = std::move(copy);
+        EXPECT_EQ(moved.handle, u"ABCDEFGHIJ");
+        copy = original;  // a moved-from entity takes a value again
+        EXPECT_EQ(copy, original);
+        moved = std::move(copy);
+        EXPECT_EQ(moved, original);
+        EXPECT_EQ(Narrow(moved.handle), Narrow(handle));
+    }
+    // A part never set reads as its defaults and equals one set to them.
+    sim::EntityData plain, defaults;
+    defaults.hatch->patternName = u"SOLID";
+    const sim::EntityData& read = plain;
+    EXPECT_EQ(read.hatch->patternName, u"SOLID");
+    EXPECT_FALSE(plain.hatch.Present());
+    EXPECT_EQ(plain, defaults);
+}
+
+}  // namespace
+}  // namespace navisaz

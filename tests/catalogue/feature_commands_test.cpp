@@ -64,11 +64,11 @@ TEST_F(FeatureCommandsTest, BlockScaleFollowsTheMapScale) {
         user->QueuePoint(10, 20);
         Run([&, d = denominator] { commands->Block(Feature(1), d / 1000.0, DrawMode::New); });
         const sim::EntityRef insert = Inserts().back();
-        EXPECT_EQ(insert->blockName, u"TREE");
+        EXPECT_EQ(insert->block->blockName, u"TREE");
         EXPECT_EQ(insert->insertion, (Point3{10, 20, 0}));
-        EXPECT_DOUBLE_EQ(insert->xScale, factor);
-        EXPECT_DOUBLE_EQ(insert->yScale, factor);
-        EXPECT_DOUBLE_EQ(insert->zScale, factor);
+        EXPECT_DOUBLE_EQ(insert->block->xScale, factor);
+        EXPECT_DOUBLE_EQ(insert->block->yScale, factor);
+        EXPECT_DOUBLE_EQ(insert->block->zScale, factor);
         EXPECT_EQ(insert->rotation, 0.0);
         EXPECT_EQ(insert->layer, u"TREE");
     }
@@ -132,12 +132,12 @@ TEST_F(FeatureCommandsTest, MatchExistingRestylesByEntityKind) {
     sim::EntityRef hatch = AddEntity(sim::EntityKind::Hatch, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
     drawing().blocks.push_back({.name = u"B"});
     sim::EntityRef insert = AddEntity(sim::EntityKind::Insert);
-    insert->blockName = u"B";
+    insert->block->blockName = u"B";
     sim::EntityRef circle = AddEntity(sim::EntityKind::Circle);
     circle->radius = 1;
     for (const sim::EntityRef& e : {line, lw, hatch, insert, circle})
         e->color = 1;
-    hatch->patternType = CodeOf(HatchPatternType::UserDefined);
+    hatch->hatch->patternType = CodeOf(HatchPatternType::UserDefined);
     const sim::EntityData circleBefore = *circle;
     user->QueueSelection({line->handle, lw->handle, hatch->handle, insert->handle, circle->handle});
     // The polyline button restyles a picked hatch and block too: the kind decides, and the
@@ -153,16 +153,16 @@ TEST_F(FeatureCommandsTest, MatchExistingRestylesByEntityKind) {
     EXPECT_EQ(hatch->color, ColorByLayer);
     EXPECT_EQ(hatch->layer, u"GARDEN_H");
     EXPECT_NE(drawing().FindLayer(u"GARDEN_H"), nullptr);
-    EXPECT_EQ(hatch->patternName, u"GRASS");
+    EXPECT_EQ(hatch->hatch->patternName, u"GRASS");
     // A named pattern of the pattern file: a user-defined type would draw plain lines instead.
-    EXPECT_EQ(hatch->patternType, CodeOf(HatchPatternType::Predefined));
-    EXPECT_NEAR(hatch->patternAngle, std::numbers::pi / 4, 1e-12);
-    EXPECT_EQ(hatch->patternScale, 2.0);
+    EXPECT_EQ(hatch->hatch->patternType, CodeOf(HatchPatternType::Predefined));
+    EXPECT_NEAR(hatch->hatch->patternAngle, std::numbers::pi / 4, 1e-12);
+    EXPECT_EQ(hatch->hatch->patternScale, 2.0);
     EXPECT_EQ(insert->layer, u"GARDEN");
     EXPECT_EQ(insert->color, ColorByLayer);
-    EXPECT_EQ(insert->xScale, 2.0);
-    EXPECT_EQ(insert->yScale, 2.0);
-    EXPECT_EQ(insert->zScale, 1.0);
+    EXPECT_EQ(insert->block->xScale, 2.0);
+    EXPECT_EQ(insert->block->yScale, 2.0);
+    EXPECT_EQ(insert->block->zScale, 1.0);
     EXPECT_EQ(*circle, circleBefore);
     EXPECT_EQ(Placements(), (std::vector<std::u16string>{Aside, InHost}));
 }
@@ -182,8 +182,8 @@ TEST_F(FeatureCommandsTest, BlockComesFromTheBlockFolderWhenTheDrawingLacksIt) {
     user->QueuePoint(5, 5);
     Run([&] { commands->Block(Feature(5), 0.5, DrawMode::New); });
     ASSERT_EQ(Inserts().size(), 1u);
-    EXPECT_EQ(Inserts()[0]->blockName, u"WELL");
-    EXPECT_EQ(Inserts()[0]->xScale, 0.5);
+    EXPECT_EQ(Inserts()[0]->block->blockName, u"WELL");
+    EXPECT_EQ(Inserts()[0]->block->xScale, 0.5);
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(host->commandLog.back(), u"r ");
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <set>
 #include "cad/dxf/dxf_file.h"
 #include "cad/dxf/tags.h"
@@ -168,6 +169,106 @@ TEST(DxfRead, StringsAreDecodedPerFile) {
     }
 }
 
+// Every tag of a file is found where it stands, also among values longer than 64 KB (which a
+// compact record of the tags' places cannot hold), and a range of tags copies back as its bytes.
+TEST(DxfTags, TagsAmongLongValuesAreFoundInPlace) {
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> longAt;  // the tags whose values are long
+        std::size_t longSize;
+    };
+    const Case cases[] = {
+        {"short values only", {}, 0},
+        {"one long value", {100}, 70000},
+        {"long values in two runs, one the last tag's neighbour", {3, 70, 197}, 66000},
+        {"a run of long values", {128, 129, 130}, 200000},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, std::string>> tags;
+        std::string file;
+        for (std::size_t i = 0; i < 199; ++i) {
+            const bool isLong = std::find(c.longAt.begin(), c.longAt.end(), i) != c.longAt.end();
+            const int code = static_cast<int>(i % 90) + 1;
+            std::string value = isLong ? std::string(c.longSize, 'a' + i % 26) : std::to_string(i);
+            file += (code < 10 ? "  " : " ") + std::to_string(code) + "\r\n" + value + "\r\n";
+            tags.emplace_back(code, std::move(value));
+        }
+        file += "  0\r\nEOF\r\n";
+        tags.emplace_back(0, "EOF");
+        const dxf::TagFile read = dxf::ReadTags(file);
+        ASSERT_EQ(read.size(), tags.size()) << c.name;
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            EXPECT_EQ(read[i].code, tags[i].first) << c.name << " tag " << i;
+            EXPECT_EQ(read[i].value, tags[i].second) << c.name << " tag " << i;
+            EXPECT_EQ(read[i].line, 2 * i + 1) << c.name << " tag " << i;
+        }
+        dxf::TagWriter whole(read.lineEnding);
+        whole.Copy(read, 0, read.size());
+        EXPECT_EQ(whole.Take(), file) << c.name;
+        dxf::TagWriter part(read.lineEnding);
+        part.Copy(read, 99, 131);
+        std::string expected;
+        for (std::size_t i = 99; i < 131; ++i) {
+            const int code = tags[i].first;
+            expected +=
+                (code < 10 ? "  " : " ") + std::to_string(code) + "\r\n" + tags[i].second + "\r\n";
+        }
+        EXPECT_EQ(part.Take(), expected) << c.name;
+    }
+}
+
+// A polyline's widths, where its vertices have them: every vertex gets its own (0 for those the
+// file gives none), and an edit of another property writes them back as read.
+TEST(DxfRead, PolylineWidthsAreReadForEveryVertex) {
+    struct Case {
+        const char* name;
+        std::string vertices;  // the vertices' tags
+        std::vector<double> start, end;
+    };
+    const Case cases[] = {
+        {"none",
+         " 10\r\n0.0\r\n 20\r\n0.0\r\n 10\r\n5.0\r\n 20\r\n0.0\r\n 10\r\n5.0\r\n 20\r\n5.0\r\n",
+         {},
+         {}},
+        {"second vertex",
+         " 10\r\n0.0\r\n 20\r\n0.0\r\n 10\r\n5.0\r\n 20\r\n0.0\r\n 40\r\n0.5\r\n 41\r\n0.25\r\n"
+         " 10\r\n5.0\r\n 20\r\n5.0\r\n",
+         {0, 0.5, 0},
+         {0, 0.25, 0}},
+        {"first vertex, start only",
+         " 10\r\n0.0\r\n 20\r\n0.0\r\n 40\r\n2.0\r\n 10\r\n5.0\r\n 20\r\n0.0\r\n 10\r\n5.0\r\n "
+         "20\r\n5.0\r\n",
+         {2, 0, 0},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::string file = SmallR12("x");
+        file.replace(file.find("AC1009"), 6, "AC1015");
+        const std::string polyline =
+            "  0\r\nLWPOLYLINE\r\n  5\r\n2A\r\n  8\r\nROADS\r\n 90\r\n3\r\n"
+            " 70\r\n0\r\n" +
+            c.vertices;
+        file.insert(file.find("  0\r\nENDSEC\r\n  0\r\nEOF"), polyline);
+        const auto drawing = dxf::ReadDxf(file);
+        ASSERT_EQ(drawing->modelSpace.size(), 2u) << c.name;
+        const sim::EntityData& read = *drawing->modelSpace[1];
+        EXPECT_EQ(read.points.size(), 3u) << c.name;
+        EXPECT_EQ(read.widths->startWidths, c.start) << c.name;
+        EXPECT_EQ(read.widths->endWidths, c.end) << c.name;
+        EXPECT_EQ(dxf::WriteDxf(*drawing), file) << c.name;
+        // The other entity on the same layer keeps it when this one moves to another.
+        drawing->modelSpace[1]->layer = u"0";
+        EXPECT_EQ(drawing->modelSpace[0]->layer, u"ROADS") << c.name;
+        const auto again = dxf::ReadDxf(dxf::WriteDxf(*drawing));
+        ASSERT_EQ(again->modelSpace.size(), 2u) << c.name;
+        const sim::EntityData& written = *again->modelSpace[1];
+        EXPECT_EQ(written.layer, u"0") << c.name;
+        EXPECT_EQ(again->modelSpace[0]->layer, u"ROADS") << c.name;
+        EXPECT_EQ(written.points, read.points) << c.name;
+        EXPECT_EQ(*written.widths, *read.widths) << c.name;
+    }
+}
+
 // A drawing saved with a layout active opens with paper space active.
 TEST(DxfRead, TheActiveSpaceFollowsTileMode) {
     for (const auto& [tilemode, modelSpace] : {std::pair{"0", false}, std::pair{"1", true}}) {
@@ -314,12 +415,12 @@ TEST_F(DxfFiles, NewDrawingsOpenInOtherPrograms) {
     polyline->points = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
     polyline->closed = true;
     sim::EntityRef hatch = drawing.AddEntity(drawing.modelSpace, sim::EntityKind::Hatch);
-    hatch->loops = {polyline->points};
+    hatch->hatch->loops = {polyline->points};
     sim::EntityRef leader = drawing.AddEntity(drawing.modelSpace, sim::EntityKind::Leader);
     leader->points = {{0, 0, 0}, {5, 5, 0}, {10, 5, 0}};
     drawing.blocks.push_back({.name = u"WELL", .entities = {std::make_shared<sim::EntityData>()}});
     sim::EntityRef insert = drawing.AddEntity(drawing.modelSpace, sim::EntityKind::Insert);
-    insert->blockName = u"WELL";
+    insert->block->blockName = u"WELL";
     const fs::path path = folder / "new.dxf";
     dxf::SaveDxf(drawing, path);
     EXPECT_NE(ReadFile(path).find("AC1032"), std::string::npos);

@@ -78,13 +78,13 @@ std::shared_ptr<sim::Drawing> NestedBlocks(int levels, int fan, double step) {
         for (int i = 0; level < levels && i < fan; ++i) {
             auto insert = std::make_shared<sim::EntityData>();
             insert->kind = EntityKind::Insert;
-            insert->blockName = u"B" + Widen(std::to_string(level + 1));
+            insert->block->blockName = u"B" + Widen(std::to_string(level + 1));
             insert->insertion = {i * step * std::pow(10.0, level), 0, 0};  // every path apart
             block.entities.push_back(insert);
         }
         drawing->blocks.push_back(block);
     }
-    drawing->AddEntity(drawing->modelSpace, EntityKind::Insert)->blockName = u"B0";
+    drawing->AddEntity(drawing->modelSpace, EntityKind::Insert)->block->blockName = u"B0";
     return drawing;
 }
 
@@ -138,7 +138,7 @@ TEST(Renderer, EveryKindOfEntityPutsInkWhereItIs) {
     const sim::EntityRef mtext = First(*drawing, EntityKind::MText);
     ASSERT_TRUE(point && polyline && hatch && insert && leader && windowsText && naskhText &&
                 mtext);
-    const auto& loop = hatch->loops.at(0);
+    const auto& loop = hatch->hatch->loops.at(0);
     const Point3 hatchCentre{(loop[0].x + loop[2].x) / 2, (loop[0].y + loop[2].y) / 2, 0};
     const Point3 edge{(polyline->points[0].x + polyline->points[1].x) / 2,
                       (polyline->points[0].y + polyline->points[1].y) / 2, 0};
@@ -262,7 +262,7 @@ TEST(Renderer, BlockPartsTakeTheColourAndLayerOfTheirReference) {
 
     // A reference in red on TREES: its ByBlock line is drawn red, not black.
     const sim::EntityRef insert = drawing.AddEntity(drawing.modelSpace, EntityKind::Insert);
-    insert->blockName = u"SYMBOL";
+    insert->block->blockName = u"SYMBOL";
     insert->color = 1;
     insert->layer = u"TREES";
     block.entities = {byBlock};
@@ -326,9 +326,9 @@ TEST(Renderer, HatchPatternsAreDrawnAsTheirPatternFileSays) {
     const auto inkOf = [](const char16_t* pattern) {
         sim::Drawing drawing;
         const sim::EntityRef hatch = drawing.AddEntity(drawing.modelSpace, EntityKind::Hatch);
-        hatch->patternName = pattern;
-        hatch->patternScale = 4;  // dots 6.35 apart: eight pixels at the view's scale
-        hatch->loops = {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}};
+        hatch->hatch->patternName = pattern;
+        hatch->hatch->patternScale = 4;  // dots 6.35 apart: eight pixels at the view's scale
+        hatch->hatch->loops = {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}};
         QImage image(QSize(260, 260), QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);

@@ -71,7 +71,7 @@ TEST(DrawingGeometry, EachKindOfEntityHasTheBoxItCovers) {
     line->points = {{1, 1, 0}, {3, 2, 0}};
     auto nested = std::make_shared<sim::EntityData>();
     nested->kind = EntityKind::Insert;
-    nested->blockName = u"FAR";
+    nested->block->blockName = u"FAR";
     drawing.blocks.push_back({.name = u"B", .basePoint = {1, 1, 0}, .entities = {line, nested}});
     auto far = std::make_shared<sim::EntityData>(*line);
     far->points = {{1000, 1000, 0}, {2000, 2000, 0}};
@@ -101,7 +101,7 @@ TEST(DrawingGeometry, EachKindOfEntityHasTheBoxItCovers) {
          {},
          with([](sim::EntityData& e) { e.radius = 2; })},
         {"hatch", EntityKind::Hatch, {}, {-1, 0, 4, 5}, {}, with([](sim::EntityData& e) {
-             e.loops = {{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}, {{-1, 5, 0}}};
+             e.hatch->loops = {{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}, {{-1, 5, 0}}};
          })},
         // Texts: 0.8 heights a character, times the style's width factor.
         {"text", EntityKind::Text, {}, {1, 1, 4.2, 3}, u"abcd", with([](sim::EntityData& e) {
@@ -130,10 +130,10 @@ TEST(DrawingGeometry, EachKindOfEntityHasTheBoxItCovers) {
          })},
         // From the base point to (10, 0), twice as wide, turned a quarter to the left.
         {"block reference", EntityKind::Insert, {}, {9, 0, 10, 4}, {}, with([](sim::EntityData& e) {
-             e.blockName = u"b";
+             e.block->blockName = u"b";
              e.insertion = {10, 0, 0};
              e.rotation = std::numbers::pi / 2;
-             e.xScale = 2;
+             e.block->xScale = 2;
          })},
         {"reference to no block",
          EntityKind::Insert,
@@ -141,7 +141,7 @@ TEST(DrawingGeometry, EachKindOfEntityHasTheBoxItCovers) {
          {5, 5, 5, 5},
          {},
          with([](sim::EntityData& e) {
-             e.blockName = u"none";
+             e.block->blockName = u"none";
              e.insertion = {5, 5, 0};
          })},
     };
