@@ -70,9 +70,12 @@ class SharedText {
         if (shared_ != nullptr && !shared_->lasting)
             shared_->holders.fetch_add(1, std::memory_order_relaxed);
     }
+    // Called as the text goes. A lasting text is left where it is: the pointer kept in a static
+    // holder to the end is what shows a leak checker that its text is not lost.
     void Let() {
-        if (shared_ != nullptr && !shared_->lasting &&
-            shared_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (shared_ == nullptr || shared_->lasting)
+            return;
+        if (shared_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
             delete shared_;
         shared_ = nullptr;
     }
