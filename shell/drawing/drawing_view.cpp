@@ -74,10 +74,6 @@ void DrawingView::ZoomExtents() {
     Redraw();
 }
 
-void DrawingView::Refresh() {
-    Redraw();
-}
-
 void DrawingView::DrawingChanged() {
     index_.reset();
     Redraw();
@@ -179,20 +175,21 @@ void DrawingView::mousePressEvent(QMouseEvent* event) {
 
 void DrawingView::mouseMoveEvent(QMouseEvent* event) {
     cursor_ = event->position();
-    if (panFrom_) {  // the view follows the hand; the picture moves with it, drawn anew on release
-        const QPointF shift = cursor_ - *panFrom_;
-        view_.centre = panStart_.centre +
-                       QPointF(-shift.x() * view_.unitsPerPixel, shift.y() * view_.unitsPerPixel);
-    }
+    if (panFrom_)  // the view follows the hand; the picture moves with it, drawn anew on release
+        PanTo(cursor_);
     window_.Hovered(view_.ToWorld(cursor_));
     update();
 }
 
+void DrawingView::PanTo(QPointF at) {
+    const QPointF shift = at - *panFrom_;
+    view_.centre = panStart_.centre +
+                   QPointF(-shift.x() * view_.unitsPerPixel, shift.y() * view_.unitsPerPixel);
+}
+
 void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton && panFrom_) {
-        const QPointF shift = event->position() - *panFrom_;
-        view_.centre = panStart_.centre +
-                       QPointF(-shift.x() * view_.unitsPerPixel, shift.y() * view_.unitsPerPixel);
+        PanTo(event->position());
         panFrom_.reset();
         Redraw();
         return;

@@ -26,13 +26,11 @@ class DrawingView : public QWidget {
     explicit DrawingView(DrawingWindow& window);
     View& view() { return view_; }
     void ZoomExtents();
-    // The picture is drawn again from the drawing: after its entities changed, or the picks shown.
-    void Refresh();
+    // The picture is drawn again: for a changed view, the picks shown, or entities changed.
+    void Redraw();
     // The same, after a command that may have changed more than entities (a text style's width,
     // a block): where the entities lie is worked out again too.
     void DrawingChanged();
-    // The picture is drawn again for a changed view of the same drawing.
-    void Redraw();
     // The active space's entities by where they lie, made again once an entity changed.
     const SpatialIndex& Index();
     // Whether the picture shown was drawn for the view as it is (not one moved or scaled to
@@ -51,6 +49,8 @@ class DrawingView : public QWidget {
 
   private:
     void Render();
+    // The view moved by a pan from where the middle button went down to at.
+    void PanTo(QPointF at);
 
     DrawingWindow& window_;
     View view_;

@@ -474,7 +474,7 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
             QCoreApplication::exit(0);
         }
     }
-    view_->Refresh();
+    view_->Redraw();
 }
 
 sim::PointAnswer DrawingWindow::GetPoint(const std::u16string& prompt,
@@ -497,7 +497,7 @@ sim::SelectionAnswer DrawingWindow::SelectOnScreen(const std::u16string& prompt,
     picked_.clear();
     pickedHandles_.clear();
     accepts_ = nullptr;
-    view_->Refresh();
+    view_->Redraw();
     return answer;
 }
 
@@ -520,7 +520,7 @@ void DrawingWindow::ClickedAt(QPointF screen) {
                 .Nearest(FromQt(screen), PickTolerancePixels);
         if (entity && AddPicked(entity)) {
             Echo(QString("1 found, %1 total").arg(picked_.size()));
-            view_->Refresh();
+            view_->Redraw();
         }
     }
 }
@@ -543,7 +543,7 @@ void DrawingWindow::RectangleFromTo(QPointF from, QPointF to) {
             ++found;
     }
     Echo(QString("%1 found, %2 total").arg(found).arg(picked_.size()));
-    view_->Refresh();
+    view_->Redraw();
 }
 
 void DrawingWindow::Typed() {
@@ -596,7 +596,7 @@ void DrawingWindow::SetAids(const DraftingAids& aids) {
     aids_.Store();
     for (std::size_t i = 0; i < aidActions_.size(); ++i)
         aidActions_[i]->setChecked(aids_.*AidToggles[i].flag);
-    view_->Refresh();
+    view_->Redraw();
 }
 
 void DrawingWindow::ShowTextsAtPointer(std::vector<PlacedText> texts) {
