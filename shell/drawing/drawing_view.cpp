@@ -122,7 +122,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     const auto question = window_.question();
-    if (question == DrawingWindow::Question::Point) {
+    if (question == DrawingWindow::Question::Point && pointerInside_) {
         const std::optional<Snap> snap = window_.SnapAt(cursor_);
         const QPointF at =
             snap || window_.aids().orthoOn ? view_.ToScreen(window_.PointAt(cursor_)) : cursor_;
@@ -175,9 +175,15 @@ void DrawingView::mousePressEvent(QMouseEvent* event) {
 
 void DrawingView::mouseMoveEvent(QMouseEvent* event) {
     cursor_ = event->position();
+    pointerInside_ = true;
     if (panFrom_)  // the view follows the hand; the picture moves with it, drawn anew on release
         PanTo(cursor_);
     window_.Hovered(view_.ToWorld(cursor_));
+    update();
+}
+
+void DrawingView::leaveEvent(QEvent*) {
+    pointerInside_ = false;
     update();
 }
 

@@ -46,6 +46,7 @@ class DrawingView : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     void Render();
@@ -65,6 +66,7 @@ class DrawingView : public QWidget {
     View panStart_;
     std::optional<QPointF> pressAt_;
     QPointF cursor_;
+    bool pointerInside_ = false;  // the snap marker and the texts at the pointer show only then
 };
 
 }  // namespace navisaz::drawing

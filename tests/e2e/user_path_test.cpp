@@ -395,7 +395,7 @@ TEST_F(UserPath, TheMemoIsWrittenInNaskhWhereTheUserClicks) {
     const QPointF click = OnScreen(130, 140);
     Point3 expected{};
     QString promptShown;
-    int inkAtPointer = 0;
+    int inkAtPointer = 0, inkOutside = -1;
     user->Answer([&] {
         promptShown = drawingWindow()->findChild<QLabel*>("prompt")->text();
         // The program's own windows wait meanwhile: this click starts nothing.
@@ -403,11 +403,17 @@ TEST_F(UserPath, TheMemoIsWrittenInNaskhWhereTheUserClicks) {
         PointAt(click);  // the lines to be written follow the pointer
         RunUntil([&] { return PointerTextInk(click) > 3; }, 2000);
         inkAtPointer = PointerTextInk(click);
+        // Out of the drawing the texts go with the pointer; back in, they come back.
+        Xdotool({"mousemove", "--window", WindowOf(&form()), "20", "20"});
+        inkOutside = RunUntil([&] { return PointerTextInk(click) == 0; }, 2000) ? 0 : 1;
+        PointAt(click);
+        RunUntil([&] { return PointerTextInk(click) > 3; }, 2000);
         expected = InWorld(click);
         Click(view(), click);
     });
     RunCommand(surface().Button3);
     EXPECT_GT(inkAtPointer, 3);  // lines one unit high: a few pixels at this scale
+    EXPECT_EQ(inkOutside, 0) << "the texts stayed in the drawing when the pointer left it";
     EXPECT_EQ(drawingWindow()->questionsAsked(), 1);
     EXPECT_EQ(promptShown, QString::fromUtf16(u"محل نقطه را انتخاب کنيد : "));
     EXPECT_EQ(surface().ETextHt->text(), "1");
