@@ -6,8 +6,6 @@
 // navisaz_convert_bench [FOLDER]: the archive is made in FOLDER (a temporary folder by default,
 // removed at the end).
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +23,8 @@
 #include "engine/naskh_encoder.h"
 #include "engine/typed_text.h"
 #include "tools/convert_tool.h"
+
+#include "child_run.h"
 
 namespace navisaz::bench {
 namespace {
@@ -93,36 +93,10 @@ double SecondsFor(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-struct ChildRun {
-    double seconds = 0;     // on the clock
-    double cpuSeconds = 0;  // of the processor, user and system: what other work on the machine
-                            // takes from the clock does not count here
-    long peakBytes = -1;
-};
-
 // The converter in a fresh process (this program started anew), so that only its own memory
 // counts: its time and its peak resident memory.
 ChildRun ConvertInChild(const fs::path& archive, const fs::path& out, int jobs) {
-    ChildRun run;
-    rusage usage{};
-    int status = 0;
-    run.seconds = SecondsFor([&] {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const std::string in = archive.string(), to = out.string(), j = std::to_string(jobs);
-            ::execl("/proc/self/exe", "navisaz_convert_bench", "--convert", in.c_str(), to.c_str(),
-                    j.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::wait4(child, &status, 0, &usage);
-    });
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        run.peakBytes = usage.ru_maxrss * 1024L;
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    return run;
+    return RunThisProgramAnew({"--convert", archive.string(), out.string(), std::to_string(jobs)});
 }
 
 }  // namespace
@@ -134,7 +108,9 @@ int main(int argc, char** argv) {
         const char* arguments[] = {"navisaz-convert", "--to",  "windows", "--jobs",
                                    argv[4],           "--out", argv[3],   argv[2]};
         std::ostringstream out;
-        return navisaz::ConvertTool(8, arguments, out, std::cerr, false);
+        const int status = navisaz::ConvertTool(8, arguments, out, std::cerr, false);
+        ReportPeakMemory();
+        return status;
     }
     const bool temporary = argc < 2;
     const fs::path folder = temporary ? fs::temp_directory_path() /

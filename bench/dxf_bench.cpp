@@ -2,8 +2,6 @@
 // reading and saving the same file, and the peak memory of the open and save.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 
 #include "big_drawing.h"
 #include "cad/dxf/dxf_file.h"
+#include "child_run.h"
 
 namespace navisaz::bench {
 namespace {
@@ -56,22 +55,12 @@ double SecondsFor(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Peak resident memory, in bytes, of a fresh process that opens and saves the drawing: this
-// program started anew, so that nothing of this process (the drawing it generated) counts.
-long PeakMemoryOfOpenAndSave() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const std::string file = BigDrawing().string();
-        ::execl("/proc/self/exe", "navisaz_dxf_bench", "--open-and-save", file.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss * 1024L;
+// Peak resident memory, in bytes, of a fresh process that opens and saves the drawing: the file
+// held in memory, as the drawing window opens it, or mapped, as the batch converter does.
+long PeakMemoryOfOpenAndSave(bool mapped) {
+    return RunThisProgramAnew(
+               {mapped ? "--open-mapped-and-save" : "--open-and-save", BigDrawing().string()})
+        .peakBytes;
 }
 
 }  // namespace
@@ -79,15 +68,19 @@ long PeakMemoryOfOpenAndSave() {
 
 int main(int argc, char** argv) {
     using namespace navisaz::bench;
-    if (argc == 3 && std::string(argv[1]) == "--open-and-save") {
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (mode == "--open-and-save" || mode == "--open-mapped-and-save") {
         const fs::path file = argv[2];
-        const auto drawing = navisaz::dxf::OpenDxf(file);
+        const auto drawing = navisaz::dxf::OpenDxf(
+            file, {.modelledKinds = {}, .mapFile = mode == "--open-mapped-and-save"});
         navisaz::dxf::SaveDxf(*drawing, file.parent_path() / "saved-child.dxf");
+        ReportPeakMemory();
         return 0;
     }
     const fs::path source = BigDrawing();
     // Memory first, before this process has touched anything else.
-    const long peak = PeakMemoryOfOpenAndSave();
+    const long held = PeakMemoryOfOpenAndSave(false);
+    const long mapped = PeakMemoryOfOpenAndSave(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -105,8 +98,11 @@ int main(int argc, char** argv) {
     std::printf("\n%d entities, %.1f MB\n", EntityCount, size / 1e6);
     std::printf("open and save: Navisaz %.3f s, ezdxf %.3f s%s: %.1f times as fast (target 20)\n",
                 ours, ezdxf, status == 0 ? "" : " (ezdxf FAILED)", ezdxf / ours);
-    std::printf("peak memory of open and save: %.1f MB, %.2f times the file (target under 3)\n",
-                static_cast<double>(peak) / 1e6, static_cast<double>(peak) / size);
+    for (const auto& [how, peak] : {std::pair{"file held", held}, std::pair{"file mapped", mapped}})
+        std::printf(
+            "peak memory of open and save, %s: %.1f MB, %.2f times the file (target "
+            "under 3)\n",
+            how, static_cast<double>(peak) / 1e6, static_cast<double>(peak) / size);
     fs::remove_all(Folder());
     return 0;
 }

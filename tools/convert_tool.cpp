@@ -45,9 +45,11 @@ struct UsageError {
 FileOutcome ConvertFile(const DrawingFile& file, const BatchOptions& options) {
     FileOutcome outcome{.input = file.input, .output = options.dryRun ? fs::path() : file.output};
     try {
-        // Only texts are converted: the rest of the drawing is kept as its tags, unread.
+        // Only texts are converted: the rest of the drawing is kept as its tags, unread. The file
+        // is mapped, not copied into memory: it is saved as soon as it is converted.
         const auto drawing = dxf::OpenDxf(
-            file.input, {.modelledKinds = std::set{sim::EntityKind::Text, sim::EntityKind::MText}});
+            file.input, {.modelledKinds = std::set{sim::EntityKind::Text, sim::EntityKind::MText},
+                         .mapFile = true});
         DrawingConversion conversion = ConvertDrawing(drawing, options.conversion);
         outcome.converted = conversion.converted;
         outcome.skipped = std::move(conversion.skipped);

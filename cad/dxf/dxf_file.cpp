@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "cad/names.h"
@@ -195,25 +193,8 @@ std::size_t EntityCount(const sim::Drawing& drawing) {
 }
 
 std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path, const ReadOptions& options) {
-    // A folder first: Linux opens one as a stream that reads nothing, Windows refuses to open it.
-    std::error_code noSize;
-    if (fs::is_directory(path, noSize))
-        throw DxfError(0, "cannot open " + PathToUtf8(path) + ": it is a folder, not a file");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw DxfError(0, "cannot open " + PathToUtf8(path) + ": " + std::strerror(errno));
-    }
-    // Read in one piece, into a string of the file's size: no second copy of a large file.
-    std::string bytes;
-    if (const auto size = fs::file_size(path, noSize); !noSize)
-        bytes.resize(size);
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    if (file.peek() != std::char_traits<char>::eof()) {  // the file grew meanwhile
-        std::stringstream rest;
-        rest << file.rdbuf();
-        bytes += rest.str();
-    }
+    std::shared_ptr<const FileBytes> bytes =
+        options.mapFile ? FileBytes::Map(path) : FileBytes::Read(path);
     std::shared_ptr<sim::Drawing> drawing;
     try {
         drawing = ReadDxf(std::move(bytes), options);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cad/dxf/dxf_error.h"
+#include "cad/dxf/file_bytes.h"
 #include "cad/sim/drawing.h"
 
 namespace navisaz::dxf {
@@ -38,11 +39,18 @@ using TagPatches = std::map<std::size_t, TagPatch>;
 // written back as it was, as the kinds the host does not know are).
 struct ReadOptions {
     std::optional<std::set<sim::EntityKind>> modelledKinds;
+    // The file mapped rather than read into memory (see FileBytes::Map): for a drawing that is
+    // saved soon after it is opened, as a batch conversion does. A drawing a user keeps open
+    // holds its file's bytes, so that another program writing the file meanwhile changes
+    // nothing of it; a mapped drawing whose file was written meanwhile refuses to be saved.
+    bool mapFile = false;
 };
 
 // Reads DXF text into a drawing. Raises DxfError naming the line or the reason; nothing is
 // half-read.
 std::shared_ptr<sim::Drawing> ReadDxf(std::string bytes, const ReadOptions& options = {});
+std::shared_ptr<sim::Drawing> ReadDxf(std::shared_ptr<const FileBytes> bytes,
+                                      const ReadOptions& options = {});
 // The drawing as DXF text, in the version and encoding it was read in: whole, or piece by piece
 // (what did not change is handed over from the file read, without a copy).
 std::string WriteDxf(const sim::Drawing& drawing, const TagPatches& patches = {});

@@ -58,11 +58,12 @@ class EntityBlocks {
 
 class Reader {
   public:
-    Reader(std::string bytes, const ReadOptions& options)
+    Reader(std::shared_ptr<const FileBytes> bytes, const ReadOptions& options)
         : options_(options),
           source_(std::make_shared<FileSource>()),
           entitySources_(std::make_shared<EntitySources>()) {
         source_->file = ReadTags(std::move(bytes));
+        read_ = ReleaseBehind(source_->file.bytes.get());
     }
 
     std::shared_ptr<sim::Drawing> Read() {
@@ -91,11 +92,13 @@ class Reader {
             const std::string name(TrimBlanks(tags[i + 1].value));
             const std::size_t begin = i + 2;
             std::size_t end = begin;
+            ReleaseBehind scanned(tags.bytes.get());
             while (end < tags.size() &&
                    (tags.code(end) != group::Marker || !IsStructure(tags[end], "ENDSEC"))) {
                 if (tags.code(end) == group::Marker &&
                     (IsStructure(tags[end], "SECTION") || IsStructure(tags[end], "EOF")))
                     break;
+                scanned.Reached(tags.codeOffsets[end]);
                 ++end;
             }
             if (end >= tags.size() || !IsStructure(tags[end], "ENDSEC")) {
@@ -140,9 +143,11 @@ class Reader {
         const TagFile& tags = source_->file;
         std::uint64_t highest = 0;
         std::size_t structures = 0, withHandle = 0;
+        ReleaseBehind scanned(tags.bytes.get());
         for (std::size_t i = 0; i < tags.size(); ++i) {
             const int code = tags.code(i);
             if (code == group::Marker) {
+                scanned.Reached(tags.codeOffsets[i]);
                 ++structures;
                 continue;
             }
@@ -410,6 +415,8 @@ class Reader {
                 (paper ? drawing_->paperSpace : drawing_->modelSpace).push_back(entity);
             }
             source_->entities.push_back({entity, i, next, section});
+            if (next < tags.size())
+                read_.Reached(tags.codeOffsets[next]);
             i = next;
         }
     }
@@ -467,6 +474,7 @@ class Reader {
     SharedNames names_{source_->encoding};
     EntityBlocks entities_;
     sim::Drawing* drawing_ = nullptr;
+    ReleaseBehind read_;  // the entities' pages, once read
 };
 
 }  // namespace
@@ -476,8 +484,13 @@ bool KnownVersion(const std::string& acadVersion) {
                        [&acadVersion](const char* v) { return acadVersion == v; });
 }
 
-std::shared_ptr<sim::Drawing> ReadDxf(std::string bytes, const ReadOptions& options) {
+std::shared_ptr<sim::Drawing> ReadDxf(std::shared_ptr<const FileBytes> bytes,
+                                      const ReadOptions& options) {
     return Reader(std::move(bytes), options).Read();
+}
+
+std::shared_ptr<sim::Drawing> ReadDxf(std::string bytes, const ReadOptions& options) {
+    return ReadDxf(FileBytes::Held(std::move(bytes)), options);
 }
 
 }  // namespace navisaz::dxf

@@ -790,6 +790,7 @@ TagWriter Written(const sim::Drawing& drawing, const TagPatches& patches) {
         // A drawing that never was a file: written into a new R2018 drawing.
         source = NewDrawingSource();
     }
+    source->file.bytes->Check();  // a mapped file still as it was read
     return Writer(drawing, source, patches).Write();
 }
 

@@ -37,10 +37,10 @@ bool LooksLikeUtf16(std::string_view bytes) {
 
 }  // namespace
 
-TagFile ReadTags(std::string content) {
+TagFile ReadTags(std::shared_ptr<const FileBytes> content) {
     TagFile file;
-    file.bytes = std::make_shared<const std::string>(std::move(content));
-    std::string_view bytes = *file.bytes;
+    file.bytes = std::move(content);
+    const std::string_view bytes = file.bytes->View();
     if (bytes.starts_with(BinaryDxfSentinel)) {
         throw DxfError(0, "binary DXF files are not supported; save the drawing as ASCII DXF");
     }
@@ -64,8 +64,17 @@ TagFile ReadTags(std::string content) {
         throw DxfError(0, "the file is larger than 4 GB");
     }
     // Two lines a tag: the exact room, so that a large file's tags are never moved while read.
-    const std::size_t room =
-        (static_cast<std::size_t>(std::count(bytes.begin() + position, bytes.end(), '\n')) + 2) / 2;
+    std::size_t lines = 0;
+    {
+        ReleaseBehind counted(file.bytes.get());
+        constexpr std::size_t Step = 64 << 10;
+        for (std::size_t from = position; from < bytes.size(); from += Step) {
+            const std::string_view part = bytes.substr(from, Step);
+            lines += static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n'));
+            counted.Reached(from + part.size());
+        }
+    }
+    const std::size_t room = (lines + 2) / 2;
     std::vector<std::uint32_t> codeOffsets;  // made compact once all are read
     codeOffsets.reserve(room);
     file.codes.reserve(room);
@@ -83,8 +92,10 @@ TagFile ReadTags(std::string content) {
         ++line;
         return true;
     };
+    ReleaseBehind tokenized(file.bytes.get());
     std::string_view codeLine;
     while (nextLine(codeLine)) {
+        tokenized.Reached(position);
         const std::uint32_t codeLineNumber = line;
         const std::string_view digits = TrimBlanks(codeLine);
         int code = 0;
@@ -164,23 +175,25 @@ void TagWriter::Copy(const TagFile& file, std::size_t begin, std::size_t end) {
     const char* start = file.bytes->data() + file.codeOffsets[begin];
     const char* stop = end < file.size() ? file.bytes->data() + file.codeOffsets[end]
                                          : file.bytes->data() + file.bytes->size();
+    const FileBytes* from = file.bytes.get();
     Flush();
     if (kept_.empty() || kept_.back() != file.bytes)
         kept_.push_back(file.bytes);
     // Ranges that follow each other in the file become one piece.
-    if (!pieces_.empty() && pieces_.back().isView &&
+    if (!pieces_.empty() && pieces_.back().isView && pieces_.back().file == from &&
         pieces_.back().view.data() + pieces_.back().view.size() == start) {
         Piece& last = pieces_.back();
         last.view = std::string_view(last.view.data(), last.view.size() + (stop - start));
         return;
     }
-    pieces_.push_back({{}, std::string_view(start, static_cast<std::size_t>(stop - start)), true});
+    pieces_.push_back(
+        {{}, std::string_view(start, static_cast<std::size_t>(stop - start)), from, true});
 }
 
 void TagWriter::Flush() {
     if (buffer_.empty())
         return;
-    pieces_.push_back({std::move(buffer_), {}, false});
+    pieces_.push_back({std::move(buffer_), {}, nullptr, false});
     buffer_.clear();
 }
 
@@ -194,8 +207,23 @@ void TagWriter::Append(TagWriter&& other) {
 }
 
 void TagWriter::ForEachPiece(const std::function<void(std::string_view)>& take) const {
-    for (const Piece& piece : pieces_)
-        take(piece.isView ? piece.view : std::string_view(piece.owned));
+    // The file is written mostly in its own order: what lies before a piece taken is done with.
+    constexpr std::size_t Slice = std::size_t{1} << 20;
+    ReleaseBehind written;
+    for (const Piece& piece : pieces_) {
+        if (!piece.isView) {
+            take(piece.owned);
+            continue;
+        }
+        if (written.File() != piece.file)
+            written = ReleaseBehind(piece.file);
+        for (std::size_t from = 0; from < piece.view.size(); from += Slice) {
+            const std::string_view slice = piece.view.substr(from, Slice);
+            take(slice);
+            written.Reached(
+                static_cast<std::size_t>(slice.data() + slice.size() - piece.file->data()));
+        }
+    }
     if (!buffer_.empty())
         take(buffer_);
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cad/dxf/file_bytes.h"
+
 namespace navisaz::dxf {
 
 // A value without the blanks some writers put around it.
@@ -61,7 +63,7 @@ class TagOffsets {
 // line follows the code line and ends where the next tag's code line begins (or at the next line
 // break, for the last tag); every tag is two lines, so its line number follows from its position.
 struct TagFile {
-    std::shared_ptr<const std::string> bytes;
+    std::shared_ptr<const FileBytes> bytes;
     TagOffsets codeOffsets;
     std::vector<std::int16_t> codes;
     std::string lineEnding = "\r\n";
@@ -72,7 +74,7 @@ struct TagFile {
     // A tag's group code alone, for scans that look only at codes.
     int code(std::size_t i) const { return codes[i]; }
     Tag operator[](std::size_t i) const {
-        const std::string_view data = *bytes;
+        const std::string_view data = bytes->View();
         const std::size_t codeOffset = codeOffsets[i];
         std::size_t codeEnd = data.find('\n', codeOffset);  // a code line is short
         const std::size_t valueOffset = codeEnd + 1;
@@ -91,8 +93,12 @@ struct TagFile {
 };
 
 // Splits DXF text into tags. Raises DxfError for binary DXF, a DWG file, a group code that is not
-// a number or out of range, and a code without its value.
-TagFile ReadTags(std::string bytes);
+// a number or out of range, and a code without its value. A mapped file's pages are handed back
+// behind the reading.
+TagFile ReadTags(std::shared_ptr<const FileBytes> bytes);
+inline TagFile ReadTags(std::string bytes) {
+    return ReadTags(FileBytes::Held(std::move(bytes)));
+}
 
 // Builds DXF text: new tags, and ranges of read tags as their original bytes. The ranges are
 // not copied: the text is a list of pieces, the file's bytes referred to where they stay, so that
@@ -111,22 +117,24 @@ class TagWriter {
     // Everything another writer holds, after what this one holds.
     void Append(TagWriter&& other);
     bool Empty() const { return pieces_.empty() && buffer_.empty(); }
-    // The text in pieces, in order; or all of it as one string.
+    // The text in pieces, in order; or all of it as one string. The file's bytes come in pieces
+    // of a megabyte at most, each handed back to the system once taken.
     void ForEachPiece(const std::function<void(std::string_view)>& take) const;
     std::string Take();
 
   private:
     struct Piece {
         std::string owned;
-        std::string_view view;  // the file's bytes, when owned is not used
+        std::string_view view;            // the file's bytes, when owned is not used
+        const FileBytes* file = nullptr;  // the file the view is in
         bool isView = false;
     };
     void Flush();
 
     std::string lineEnding_;
     std::vector<Piece> pieces_;
-    std::string buffer_;                                    // new text not yet made a piece
-    std::vector<std::shared_ptr<const std::string>> kept_;  // the files the views are in
+    std::string buffer_;                                  // new text not yet made a piece
+    std::vector<std::shared_ptr<const FileBytes>> kept_;  // the files the views are in
 };
 
 }  // namespace navisaz::dxf

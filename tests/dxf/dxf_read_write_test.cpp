@@ -490,6 +490,88 @@ std::string SaveWithoutRights(const sim::Drawing& drawing, const fs::path& path)
 }
 #endif
 
+// A drawing of many texts and polylines, saved: some megabytes of DXF.
+void SaveManyEntities(int count, const fs::path& path) {
+    sim::Drawing drawing;
+    for (int i = 0; i < count; ++i) {
+        const double x = i % 100, y = i / 100;
+        if (i % 2 == 0) {
+            sim::EntityRef t = drawing.AddEntity(drawing.modelSpace, sim::EntityKind::Text);
+            t->text = u"قطعه " + Widen(std::to_string(i));
+            t->insertion = {x, y, 0};
+        } else {
+            sim::EntityRef p = drawing.AddEntity(drawing.modelSpace, sim::EntityKind::LwPolyline);
+            p->points = {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}};
+        }
+    }
+    dxf::SaveDxf(drawing, path);
+}
+
+// A file mapped rather than held is written back the same, byte for byte, also where its pages
+// were handed back behind the reading and the writing; edits land as they do in a held one.
+TEST_F(DxfFiles, AMappedFileIsWrittenBackAsAHeldOne) {
+    const fs::path path = folder / "large.dxf";
+    SaveManyEntities(40000, path);
+    ASSERT_GT(fs::file_size(path), std::uintmax_t{4} << 20);
+    const std::string original = ReadFile(path);
+    const auto edit = [](sim::Drawing& drawing) {
+        drawing.modelSpace[10]->text = u"ويرايش";
+        drawing.modelSpace[20001]->points[1].x += 5;
+        drawing.Erase(drawing.modelSpace[30000].get());
+    };
+    std::string written[2];
+    for (const bool mapped : {false, true}) {
+        const auto drawing = dxf::OpenDxf(path, {.modelledKinds = {}, .mapFile = mapped});
+        EXPECT_EQ(dxf::WriteDxf(*drawing), original) << mapped;
+        edit(*drawing);
+        dxf::SaveDxf(*drawing, folder / (mapped ? "mapped.dxf" : "held.dxf"));
+        written[mapped] = ReadFile(folder / (mapped ? "mapped.dxf" : "held.dxf"));
+    }
+    EXPECT_NE(written[1], original);
+    EXPECT_EQ(written[1], written[0]);
+    // The mapping itself: bytes handed back read the same when read again.
+    const auto bytes = dxf::FileBytes::Map(path);
+    bytes->Release(0, bytes->size());
+    EXPECT_EQ(bytes->View(), original);
+}
+
+// Another program writing a mapped file in place changes what the mapping holds: the drawing
+// then refuses to be saved, and says why, rather than write a mixture. A file replaced by a new
+// one under its name (as this program and most others save) leaves the mapped one as it was.
+TEST_F(DxfFiles, AMappedFileWrittenMeanwhileIsNotSavedFrom) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows reads the file rather than map it";
+#else
+    const fs::path path = folder / "map.dxf";
+    WriteFile(path, SmallR12("first"));
+    auto drawing = dxf::OpenDxf(path, {.modelledKinds = {}, .mapFile = true});
+    drawing->modelSpace[0]->color = 3;
+    // Replaced under its name: the mapped file stays whole.
+    WriteFile(folder / "other.dxf", SmallR12("other"));
+    fs::rename(folder / "other.dxf", path);
+    dxf::SaveDxf(*drawing, folder / "saved.dxf");
+    EXPECT_NE(ReadFile(folder / "saved.dxf").find("first"), std::string::npos);
+
+    WriteFile(path, SmallR12("first"));
+    drawing = dxf::OpenDxf(path, {.modelledKinds = {}, .mapFile = true});
+    drawing->modelSpace[0]->color = 3;
+    {
+        std::ofstream inPlace(path, std::ios::binary | std::ios::in | std::ios::out);
+        inPlace.seekp(0, std::ios::end);
+        inPlace << "999\nappended by another program\n";
+    }
+    try {
+        dxf::SaveDxf(*drawing, folder / "refused.dxf");
+        ADD_FAILURE() << "saved from a file written meanwhile";
+    } catch (const dxf::DxfError& error) {
+        EXPECT_NE(std::string(error.what()).find("was changed by another program"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(fs::exists(folder / "refused.dxf"));
+#endif
+}
+
 TEST_F(DxfFiles, AFailedSaveLeavesTheOldFileAndSaysWhy) {
 #ifdef _WIN32
     GTEST_SKIP() << "a folder's read-only attribute does not keep new files out on Windows";
