@@ -106,8 +106,8 @@ class DrawingConverter {
         ConvertAll(drawing_->paperSpace);
         for (sim::BlockDefinition& block : drawing_->blocks)
             ConvertAll(block.entities);
-        for (const auto* items : {&source_->entities, &source_->blockEntities}) {
-            for (const dxf::FileSource::Item& item : *items) {
+        for (const auto* items : {&source_->Entities(), &source_->BlockEntities()}) {
+            for (const dxf::EntitySource& item : *items) {
                 if (!item.entity)
                     ConvertAttribute(item.begin, item.end);
             }

@@ -181,7 +181,7 @@ std::size_t EntityCount(const sim::Drawing& drawing) {
     const auto source = sim::PreservedAs<FileSource>(drawing.preserved);
     if (!source)
         return count;
-    for (const FileSource::Item& item : source->entities) {
+    for (const EntitySource& item : source->Entities()) {
         if (item.entity)
             continue;
         const Tag first = source->file[item.begin];

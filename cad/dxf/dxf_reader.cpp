@@ -39,12 +39,15 @@ bool HasValue(const TagFile& tags, std::size_t i, std::size_t end) {
 
 // The entities read from one file, made in blocks of many side by side, so that an entity costs
 // no allocation of its own (nor its count of holders, nor an allocation's bookkeeping). Each
-// entity holds its block; a block's entities are freed together, once none of them is held.
+// entity holds its block, and so does the file's source, whose records point at them: a block's
+// entities are freed together, once the source and all of them are gone.
 class EntityBlocks {
   public:
+    explicit EntityBlocks(std::vector<std::shared_ptr<const void>>& kept) : kept_(kept) {}
     sim::EntityRef New() {
         if (!block_ || used_ == BlockSize) {
             block_ = std::make_shared<std::array<sim::EntityData, BlockSize>>();
+            kept_.push_back(block_);
             used_ = 0;
         }
         return sim::EntityRef(block_, &(*block_)[used_++]);
@@ -52,6 +55,7 @@ class EntityBlocks {
 
   private:
     static constexpr std::size_t BlockSize = 64;
+    std::vector<std::shared_ptr<const void>>& kept_;
     std::shared_ptr<std::array<sim::EntityData, BlockSize>> block_;
     std::size_t used_ = 0;
 };
@@ -59,9 +63,7 @@ class EntityBlocks {
 class Reader {
   public:
     Reader(std::shared_ptr<const FileBytes> bytes, const ReadOptions& options)
-        : options_(options),
-          source_(std::make_shared<FileSource>()),
-          entitySources_(std::make_shared<EntitySources>()) {
+        : options_(options), source_(std::make_shared<FileSource>()) {
         source_->file = ReadTags(std::move(bytes));
         read_ = ReleaseBehind(source_->file.bytes.get());
     }
@@ -371,10 +373,10 @@ class Reader {
                     source_->blockEnds.back() = i;
                 block = nullptr;
             } else if (block != nullptr) {
-                sim::EntityRef entity = ReadEntity(i, next);
+                sim::EntityRef entity = ReadEntity(source_->records->blockEntities, i, next,
+                                                   source_->blocksRead.size() - 1, true);
                 if (entity)
                     block->entities.push_back(entity);
-                source_->blockEntities.push_back({entity, i, next, source_->blocksRead.size() - 1});
             }
             i = next;
         }
@@ -384,16 +386,16 @@ class Reader {
         const TagFile& tags = source_->file;
         const std::size_t section = source_->entitySections.size();
         source_->entitySections.push_back({begin, end});
-        // The section's entities and comments, counted first: the list gets its exact room.
+        // The section's entities, counted first: the space where most go gets its exact room.
         std::size_t starts = 0;
         for (std::size_t k = begin; k < end; ++k)
-            starts += tags.code(k) == 0 || tags.code(k) == group::Comment;
-        source_->entities.reserve(source_->entities.size() + starts);
-        drawing_->modelSpace.reserve(drawing_->modelSpace.size() + starts);  // where most go
+            starts += tags.code(k) == 0;
+        drawing_->modelSpace.reserve(drawing_->modelSpace.size() + starts);
+        std::deque<EntitySource>& records = source_->records->entities;
         std::size_t i = begin;
         while (i < end) {
             if (tags.code(i) == group::Comment) {  // a comment of its own, kept in its place
-                source_->entities.push_back({nullptr, i, i + 1, section});
+                records.emplace_back(source_.get(), nullptr, i, i + 1, section, false);
                 ++i;
                 continue;
             }
@@ -405,7 +407,7 @@ class Reader {
             std::size_t next = i + 1;
             while (next < end && tags.code(next) != 0)
                 ++next;
-            sim::EntityRef entity = ReadEntity(i, next);
+            sim::EntityRef entity = ReadEntity(records, i, next, section, false);
             if (entity) {
                 bool paper = false;
                 for (std::size_t k = i; k < next; ++k) {
@@ -414,19 +416,22 @@ class Reader {
                 }
                 (paper ? drawing_->paperSpace : drawing_->modelSpace).push_back(entity);
             }
-            source_->entities.push_back({entity, i, next, section});
             if (next < tags.size())
                 read_.Reached(tags.codeOffsets[next]);
             i = next;
         }
     }
 
-    // The model of one entity, or nullptr for a kind the host does not model.
-    sim::EntityRef ReadEntity(std::size_t begin, std::size_t end) {
+    // The model of one entity, or nullptr for a kind the host does not model; either way its
+    // record is added to the records.
+    sim::EntityRef ReadEntity(std::deque<EntitySource>& records, std::size_t begin, std::size_t end,
+                              std::size_t section, bool inBlock) {
         const TagFile& tags = source_->file;
         const auto kind = sim::KindOfDxfTypeName(Widen(TrimBlanks(tags[begin].value)));
-        if (!kind || (options_.modelledKinds && !options_.modelledKinds->contains(*kind)))
+        if (!kind || (options_.modelledKinds && !options_.modelledKinds->contains(*kind))) {
+            records.emplace_back(source_.get(), nullptr, begin, end, section, inBlock);
             return nullptr;
+        }
         sim::EntityRef e = entities_.New();
         e->kind = *kind;
         const EntityFormat& format = FormatOf(*kind);
@@ -462,17 +467,17 @@ class Reader {
         format.finish(reading);
         if (e->handle.empty())
             e->handle = drawing_->NewHandle();
-        const EntitySource& origin =
-            entitySources_->emplace_back(source_.get(), begin, end, Fingerprint(*e));
-        e->preserved = sim::PreservedRef(entitySources_, &origin);
+        EntitySource& origin =
+            records.emplace_back(source_.get(), e.get(), begin, end, section, inBlock);
+        origin.fingerprint = Fingerprint(*e);
+        e->preserved = sim::PreservedRef(source_->records, &origin);
         return e;
     }
 
     const ReadOptions& options_;
     std::shared_ptr<FileSource> source_;
-    std::shared_ptr<EntitySources> entitySources_;
     SharedNames names_{source_->encoding};
-    EntityBlocks entities_;
+    EntityBlocks entities_{source_->entityMemory};
     sim::Drawing* drawing_ = nullptr;
     ReleaseBehind read_;  // the entities' pages, once read
 };

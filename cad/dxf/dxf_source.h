@@ -19,26 +19,40 @@ namespace navisaz::dxf {
 
 struct FileSource;
 
-// Where an entity stands in the file it was read from, and the digest of the model read; an
-// entity whose model still has that digest is written back as its tags.
+// One entity of the file, in file order (or a comment among them, or an entity of a kind the host
+// does not model): where it stands and, for an entity the host models, the model read and its
+// digest as read. The model's preserved data is this record: an entity whose model still has that
+// digest is written back as its tags.
 struct EntitySource : sim::Preserved {
-    EntitySource(const FileSource* origin, std::size_t begin, std::size_t end,
-                 std::uint64_t fingerprint)
+    EntitySource(const FileSource* origin, sim::EntityData* entity, std::size_t begin,
+                 std::size_t end, std::size_t section, bool inBlock)
         : origin(origin),
+          entity(entity),
           begin(static_cast<std::uint32_t>(begin)),
           end(static_cast<std::uint32_t>(end)),
-          fingerprint(fingerprint) {}
+          section(static_cast<std::uint32_t>(section)),
+          inBlock(inBlock) {}
     const FileSource* origin = nullptr;
+    // The model read, nullptr for none. The source keeps every entity it read in memory, so this
+    // stays good as long as the source; it is read only through the source it came from.
+    sim::EntityData* entity = nullptr;
+    std::uint64_t fingerprint = 0;
     std::uint32_t begin = 0;  // tag indices: a file has fewer than 2^32 tags (it is under 4 GB)
     std::uint32_t end = 0;
-    std::uint64_t fingerprint = 0;
+    // The ENTITIES section that holds it (a file may have more than one), or for an entity of a
+    // block definition, the block's index in blocksRead (and in the drawing's blocks as read).
+    std::uint32_t section = 0;
+    bool inBlock = false;
 };
 
-// The sources of every entity read from one file, side by side in one block: an entity's
-// preserved data points into the block and keeps all of it alive, so that reading a large
-// drawing costs one allocation for them rather than one for each entity. The block holds no
-// entity, so entities and their sources never keep each other alive.
-using EntitySources = std::deque<EntitySource>;
+// The records of one file, side by side in large blocks where each stays in its place: an entity's
+// preserved data points into them and keeps them alive, so that reading a large drawing costs no
+// allocation per entity for them. They hold no entity, so entities and their records never keep
+// each other alive.
+struct EntitySources {
+    std::deque<EntitySource> entities;       // of the ENTITIES sections, in file order
+    std::deque<EntitySource> blockEntities;  // of the block definitions, in file order
+};
 
 // What a table record holds that a file would hold: two records with the same are the same.
 inline std::string RecordContents(const sim::LayerData& layer) {
@@ -79,20 +93,12 @@ struct FileSource : sim::Preserved {
     std::size_t tablesEnd = SIZE_MAX;
     std::size_t tablesPlace = SIZE_MAX;
 
-    // Entities in file order: the model read (nullptr for kinds the host does not model, which
-    // are written back as they were) and the tags' range.
-    struct Item {
-        Item(sim::EntityRef entity, std::size_t begin, std::size_t end, std::size_t section)
-            : entity(std::move(entity)),
-              begin(static_cast<std::uint32_t>(begin)),
-              end(static_cast<std::uint32_t>(end)),
-              section(static_cast<std::uint32_t>(section)) {}
-        sim::EntityRef entity;
-        std::uint32_t begin;  // tag indices, as an entity's source has them
-        std::uint32_t end;
-        std::uint32_t section;  // which ENTITIES section holds it
-    };
-    std::vector<Item> entities;
+    // Every entity read, in file order, and the memory of their models, which the records point
+    // at (whatever else holds them).
+    std::shared_ptr<EntitySources> records = std::make_shared<EntitySources>();
+    const std::deque<EntitySource>& Entities() const { return records->entities; }
+    const std::deque<EntitySource>& BlockEntities() const { return records->blockEntities; }
+    std::vector<std::shared_ptr<const void>> entityMemory;
 
     // Table entries by table name ("LAYER") and folded entry name, and where each table ends.
     // (An entry a file repeats is every one of its places.)
@@ -104,9 +110,6 @@ struct FileSource : sim::Preserved {
     std::map<std::string, std::map<std::u16string, std::string>> implicitEntries;
     std::size_t blocksEnd = SIZE_MAX;        // index of the BLOCKS section's ENDSEC
     std::vector<std::u16string> blocksRead;  // folded names
-    // Every block definition's entities in file order, as the entities above; section is the
-    // block's index in blocksRead (and in the drawing's blocks as read).
-    std::vector<Item> blockEntities;
     // Per block read: the index of its ENDBLK (where new entities go) and the handle of its block
     // record (their owner), "" where the file gives none.
     std::vector<std::size_t> blockEnds;

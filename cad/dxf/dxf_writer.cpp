@@ -111,29 +111,37 @@ class Writer {
         std::vector<TagWriter> sections;
         for (std::size_t k = 0; k < source_->entitySections.size(); ++k)
             sections.emplace_back(file.lineEnding);
-        // Sorted once written: a tree of a node for each entity would cost more than the list.
-        std::vector<const sim::EntityData*> written;
-        written.reserve(source_->entities.size());
-        for (const FileSource::Item& item : source_->entities) {
+        for (const EntitySource& item : source_->Entities()) {
             TagWriter& out = sections[item.section];
             if (!item.entity) {
                 CopyPatched(out, item.begin, item.end);
                 continue;
             }
-            if (item.entity->erased)
-                continue;
-            written.push_back(item.entity.get());
-            AppendEntity(out, *item.entity, ModelSpaceOwner());
+            if (!item.entity->erased)
+                AppendEntity(out, *item.entity, ModelSpaceOwner());
         }
-        std::sort(written.begin(), written.end());
         for (const auto* space : {&drawing_.modelSpace, &drawing_.paperSpace}) {
             for (const sim::EntityRef& entity : *space) {
-                if (!std::binary_search(written.begin(), written.end(), entity.get())) {
+                if (!WrittenInItsPlace(*entity))
                     AppendEntity(sections.back(), *entity, ModelSpaceOwner());
-                }
             }
         }
         return sections;
+    }
+
+    // The record the entity was read with from this file, or nullptr for an entity the host made
+    // and for a copy of one read (from this drawing or another).
+    const EntitySource* ReadFromThisFile(const sim::EntityData& e) const {
+        const auto* origin = dynamic_cast<const EntitySource*>(e.preserved.get());
+        return origin != nullptr && origin->origin == source_.get() && origin->entity == &e
+                   ? origin
+                   : nullptr;
+    }
+
+    // Whether the entity is one of the ENTITIES sections', written in its place in file order.
+    bool WrittenInItsPlace(const sim::EntityData& e) const {
+        const EntitySource* origin = ReadFromThisFile(e);
+        return origin != nullptr && !origin->inBlock && !e.erased;
     }
 
     // The handle of the entry group beginning at begin, or "" when it has none.
@@ -249,9 +257,7 @@ class Writer {
 
     void AppendEntity(TagWriter& out, const sim::EntityData& e, const std::string& owner,
                       std::optional<bool> inPaperSpace = std::nullopt) {
-        const auto* origin = dynamic_cast<const EntitySource*>(e.preserved.get());
-        if (origin != nullptr && origin->origin != source_.get())
-            origin = nullptr;
+        const EntitySource* origin = ReadFromThisFile(e);
         if (origin != nullptr && Fingerprint(e) == origin->fingerprint) {
             out.Copy(source_->file, origin->begin, origin->end);
             return;
@@ -386,7 +392,7 @@ class Writer {
     void BlockEntityChanges(Edits& edits) {
         const TagFile& file = source_->file;
         std::vector<std::set<const sim::EntityData*>> read(source_->blocksRead.size());
-        for (const FileSource::Item& item : source_->blockEntities) {
+        for (const EntitySource& item : source_->BlockEntities()) {
             const sim::BlockDefinition* block = BlockRead(item.section);
             if (!item.entity) {
                 for (auto patch = patches_.lower_bound(item.begin);
@@ -396,16 +402,14 @@ class Writer {
                 }
                 continue;
             }
-            read[item.section].insert(item.entity.get());
+            read[item.section].insert(item.entity);
             const bool kept =
                 block != nullptr && !item.entity->erased &&
                 std::any_of(block->entities.begin(), block->entities.end(),
-                            [&](const sim::EntityRef& e) { return e == item.entity; });
-            const auto* origin = dynamic_cast<const EntitySource*>(item.entity->preserved.get());
-            if (kept && origin != nullptr && origin->origin == source_.get() &&
-                Fingerprint(*item.entity) == origin->fingerprint) {
+                            [&](const sim::EntityRef& e) { return e.get() == item.entity; });
+            const EntitySource* origin = ReadFromThisFile(*item.entity);
+            if (kept && origin != nullptr && Fingerprint(*item.entity) == origin->fingerprint)
                 continue;
-            }
             TagWriter text(file.lineEnding);
             if (kept)
                 AppendEntity(text, *item.entity, source_->blockOwners[item.section],

@@ -80,7 +80,7 @@ std::vector<sim::EntityData> UnmodelledTexts(const sim::Drawing& drawing) {
     if (!source)
         return texts;
     bool ownerErased = false;  // the reference the attributes that follow belong to
-    for (const FileSource::Item& item : source->entities) {
+    for (const EntitySource& item : source->Entities()) {
         if (item.entity) {
             ownerErased = item.entity->erased;
             continue;

@@ -352,6 +352,37 @@ TEST(DxfEdits, ASeedAtTheTopOfTheRangeGivesNoHandleTwice) {
     EXPECT_THROW(dxf::WriteDxf(*drawing), dxf::DxfError);
 }
 
+// A copy of an entity read from the file is an entity of its own: written with its own handle
+// beside the original, never as the original's tags again.
+TEST(DxfEdits, ACopyOfAnEntityReadIsWrittenAsANewOne) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
+    ScratchFolder folder;
+    const auto made = RunPython(folder.path(), RichDrawing);
+    ASSERT_EQ(made.status, 0) << made.output;
+    auto drawing = dxf::OpenDxf(folder.path() / "rich.dxf");
+    const std::size_t before = drawing->modelSpace.size();
+    for (std::size_t i = 0; i < before; ++i) {
+        auto copy = std::make_shared<sim::EntityData>(*drawing->modelSpace[i]);
+        copy->handle = drawing->NewHandle();
+        drawing->modelSpace.push_back(copy);
+    }
+    dxf::SaveDxf(*drawing, folder.path() / "saved.dxf");
+    const auto check = RunPython(folder.path(), R"(
+import ezdxf, sys
+from collections import Counter
+folder = sys.argv[0].rsplit('/', 1)[0]
+doc = ezdxf.readfile(f'{folder}/saved.dxf')
+handles = Counter(e.dxf.handle for e in doc.entitydb.values())
+print('twice', [h for h, n in handles.items() if n > 1])
+print('kinds', sorted(Counter(e.dxftype() for e in doc.modelspace()).values()))
+)");
+    ASSERT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(check.output.find("twice []"), std::string::npos) << check.output;
+    // Every kind the host models twice, the original and its copy.
+    EXPECT_NE(check.output.find("kinds [2, 2, 2, 2, 2, 2, 2, 2, 2]"), std::string::npos)
+        << check.output;
+}
+
 // Entities inside block definitions are written back when edited, erased or added, each in its
 // block, and the tags of entities the host does not model (an attribute) take patches; the rest
 // of the file stays as it was.
