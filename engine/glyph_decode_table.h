@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ class GlyphDecodeTable {
     struct Entry {
         std::array<char, 2> bytes{};
         unsigned char length = 0;
+        bool operator==(const Entry&) const = default;
     };
 
     constexpr GlyphDecodeTable() = default;
@@ -59,7 +61,8 @@ class GlyphDecodeTable {
 };
 
 // What one code unit from the host decodes to, worked out for all 65536 once, so that the
-// decoders cost one lookup per character.
+// decoders cost one lookup per character. The units are kept in pages of 256 by their high byte,
+// and the pages whose every unit decodes to its own low byte (nearly all of them) are one page.
 class CodeUnitDecoder {
   public:
     using Entry = GlyphDecodeTable::Entry;
@@ -68,17 +71,27 @@ class CodeUnitDecoder {
     // from u); it returns the decoded byte, or -1 to leave u to the table. A code unit the table
     // has no entry for decodes to its own low 8 bits.
     template <typename Rule>
-    CodeUnitDecoder(const GlyphDecodeTable& table, Rule rule) : entries_(0x10000) {
-        for (std::size_t u = 0; u < entries_.size(); ++u) {
-            const auto unit = static_cast<char16_t>(u);
-            const int b = UnicodeToWindowsByte(unit);
-            const int claimed = rule(unit, b);
-            if (claimed >= 0) {
-                entries_[u] = Entry{{static_cast<char>(claimed), 0}, 1};
-            } else if (table.Has(b)) {
-                entries_[u] = table.At(b);
-            } else {
-                entries_[u] = Entry{{static_cast<char>(u & 0xFF), 0}, 1};
+    CodeUnitDecoder(const GlyphDecodeTable& table, Rule rule) {
+        Page ownLowByte;
+        for (std::size_t low = 0; low < PageSize; ++low)
+            ownLowByte[low] = Entry{{static_cast<char>(low), 0}, 1};
+        pages_.push_back(ownLowByte);
+        for (std::size_t high = 0; high < PageSize; ++high) {
+            Page page;
+            for (std::size_t low = 0; low < PageSize; ++low) {
+                const auto unit = static_cast<char16_t>(high << 8 | low);
+                const int b = UnicodeToWindowsByte(unit);
+                const int claimed = rule(unit, b);
+                if (claimed >= 0)
+                    page[low] = Entry{{static_cast<char>(claimed), 0}, 1};
+                else if (table.Has(b))
+                    page[low] = table.At(b);
+                else
+                    page[low] = ownLowByte[low];
+            }
+            if (page != ownLowByte) {
+                pageOf_[high] = static_cast<std::uint16_t>(pages_.size());
+                pages_.push_back(page);
             }
         }
     }
@@ -88,7 +101,7 @@ class CodeUnitDecoder {
         std::string out(2 * text.size(), '\0');
         char* write = out.data();
         for (const char16_t u : text) {
-            const Entry& entry = entries_[u];
+            const Entry& entry = pages_[pageOf_[u >> 8]][u & 0xFF];
             write[0] = entry.bytes[0];
             write[1] = entry.bytes[1];
             write += entry.length;
@@ -98,7 +111,10 @@ class CodeUnitDecoder {
     }
 
   private:
-    std::vector<Entry> entries_;
+    static constexpr std::size_t PageSize = 256;
+    using Page = std::array<Entry, PageSize>;
+    std::array<std::uint16_t, PageSize> pageOf_{};  // 0: the page of units' own low bytes
+    std::vector<Page> pages_;
 };
 
 }  // namespace navisaz
