@@ -1,7 +1,10 @@
 #include "engine/codepage.h"
 
+#include "engine/unit_pages.h"
+
 #include <array>
 #include <cstdint>
+#include <map>
 
 namespace navisaz {
 
@@ -51,18 +54,21 @@ char16_t DefinedCodeUnit(CodePage page, unsigned char byte) {
 
 constexpr std::uint16_t NoByte = 0xFFFF;
 
-using ReverseTable = std::array<std::uint16_t, 0x10000>;
+// The byte each code unit has in a code page, NoByte for none.
+using ReverseTable = UnitPages<std::uint16_t>;
 
 ReverseTable BuildReverse(CodePage page) {
-    ReverseTable table;
-    table.fill(NoByte);
+    // The page's defined units with their bytes, by unit (a unit defined twice keeps the last).
+    std::map<char16_t, std::uint16_t> defined;
     for (int byte = 0; byte < 256; ++byte) {
         const char16_t u = DefinedCodeUnit(page, static_cast<unsigned char>(byte));
-        if (u != 0 || byte == 0) {
-            table[u] = static_cast<std::uint16_t>(byte);
-        }
+        if (u != 0 || byte == 0)
+            defined[u] = static_cast<std::uint16_t>(byte);
     }
-    return table;
+    return ReverseTable([&defined](char16_t u) {
+        const auto found = defined.find(u);
+        return found == defined.end() ? NoByte : found->second;
+    });
 }
 
 const ReverseTable& Reverse(CodePage page) {
@@ -70,20 +76,6 @@ const ReverseTable& Reverse(CodePage page) {
     static const ReverseTable windows1252 = BuildReverse(CodePage::Windows1252);
     return page == CodePage::Windows1256 ? windows1256 : windows1252;
 }
-
-// Both lookups of UnicodeToWindowsByte folded into one table; the decoders call it per character.
-struct RecoveryTable {
-    std::array<std::uint16_t, 0x10000> byteOf;
-    RecoveryTable() {
-        const ReverseTable& arabic = Reverse(CodePage::Windows1256);
-        const ReverseTable& western = Reverse(CodePage::Windows1252);
-        for (std::size_t u = 0; u < byteOf.size(); ++u) {
-            byteOf[u] = arabic[u] != NoByte    ? arabic[u]
-                        : western[u] != NoByte ? western[u]
-                                               : static_cast<std::uint16_t>(u);
-        }
-    }
-};
 
 }  // namespace
 
@@ -110,8 +102,11 @@ std::optional<unsigned char> NarrowChar(CodePage page, char16_t u) {
 }
 
 int UnicodeToWindowsByte(char16_t u) {
-    static const RecoveryTable table;
-    return table.byteOf[u];
+    const std::uint16_t arabic = Reverse(CodePage::Windows1256)[u];
+    if (arabic != NoByte)
+        return arabic;
+    const std::uint16_t western = Reverse(CodePage::Windows1252)[u];
+    return western != NoByte ? western : u;
 }
 
 }  // namespace navisaz

@@ -2,13 +2,13 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/codepage.h"
+#include "engine/unit_pages.h"
 
 namespace navisaz {
 
@@ -61,8 +61,7 @@ class GlyphDecodeTable {
 };
 
 // What one code unit from the host decodes to, worked out for all 65536 once, so that the
-// decoders cost one lookup per character. The units are kept in pages of 256 by their high byte,
-// and the pages whose every unit decodes to its own low byte (nearly all of them) are one page.
+// decoders cost one lookup per character.
 class CodeUnitDecoder {
   public:
     using Entry = GlyphDecodeTable::Entry;
@@ -71,37 +70,23 @@ class CodeUnitDecoder {
     // from u); it returns the decoded byte, or -1 to leave u to the table. A code unit the table
     // has no entry for decodes to its own low 8 bits.
     template <typename Rule>
-    CodeUnitDecoder(const GlyphDecodeTable& table, Rule rule) {
-        Page ownLowByte;
-        for (std::size_t low = 0; low < PageSize; ++low)
-            ownLowByte[low] = Entry{{static_cast<char>(low), 0}, 1};
-        pages_.push_back(ownLowByte);
-        for (std::size_t high = 0; high < PageSize; ++high) {
-            Page page;
-            for (std::size_t low = 0; low < PageSize; ++low) {
-                const auto unit = static_cast<char16_t>(high << 8 | low);
-                const int b = UnicodeToWindowsByte(unit);
-                const int claimed = rule(unit, b);
-                if (claimed >= 0)
-                    page[low] = Entry{{static_cast<char>(claimed), 0}, 1};
-                else if (table.Has(b))
-                    page[low] = table.At(b);
-                else
-                    page[low] = ownLowByte[low];
-            }
-            if (page != ownLowByte) {
-                pageOf_[high] = static_cast<std::uint16_t>(pages_.size());
-                pages_.push_back(page);
-            }
-        }
-    }
+    CodeUnitDecoder(const GlyphDecodeTable& table, Rule rule)
+        : entries_([&](char16_t unit) {
+              const int b = UnicodeToWindowsByte(unit);
+              const int claimed = rule(unit, b);
+              if (claimed >= 0)
+                  return Entry{{static_cast<char>(claimed), 0}, 1};
+              if (table.Has(b))
+                  return table.At(b);
+              return Entry{{static_cast<char>(unit & 0xFF), 0}, 1};
+          }) {}
 
     // Every code unit of text decoded into Windows-1256 bytes.
     std::string Decode(std::u16string_view text) const {
         std::string out(2 * text.size(), '\0');
         char* write = out.data();
         for (const char16_t u : text) {
-            const Entry& entry = pages_[pageOf_[u >> 8]][u & 0xFF];
+            const Entry& entry = entries_[u];
             write[0] = entry.bytes[0];
             write[1] = entry.bytes[1];
             write += entry.length;
@@ -111,10 +96,7 @@ class CodeUnitDecoder {
     }
 
   private:
-    static constexpr std::size_t PageSize = 256;
-    using Page = std::array<Entry, PageSize>;
-    std::array<std::uint16_t, PageSize> pageOf_{};  // 0: the page of units' own low bytes
-    std::vector<Page> pages_;
+    UnitPages<Entry> entries_;
 };
 
 }  // namespace navisaz

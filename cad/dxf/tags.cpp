@@ -180,29 +180,50 @@ void TagWriter::Copy(const TagFile& file, std::size_t begin, std::size_t end) {
     if (kept_.empty() || kept_.back() != file.bytes)
         kept_.push_back(file.bytes);
     // Ranges that follow each other in the file become one piece.
-    if (!pieces_.empty() && pieces_.back().isView && pieces_.back().file == from &&
-        pieces_.back().view.data() + pieces_.back().view.size() == start) {
+    if (!pieces_.empty() && pieces_.back().file == from &&
+        pieces_.back().text.data() + pieces_.back().text.size() == start) {
         Piece& last = pieces_.back();
-        last.view = std::string_view(last.view.data(), last.view.size() + (stop - start));
+        last.text = std::string_view(last.text.data(), last.text.size() + (stop - start));
         return;
     }
-    pieces_.push_back(
-        {{}, std::string_view(start, static_cast<std::size_t>(stop - start)), from, true});
+    pieces_.push_back({std::string_view(start, static_cast<std::size_t>(stop - start)), from});
 }
 
 void TagWriter::Flush() {
     if (buffer_.empty())
         return;
-    pieces_.push_back({std::move(buffer_), {}, nullptr, false});
+    if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < buffer_.size()) {
+        // Chunks of 4 KB at first (most writers hold little), growing to 64 KB.
+        constexpr std::size_t First = 4 << 10, Largest = 64 << 10;
+        const std::size_t room =
+            std::min(Largest, First << std::min<std::size_t>(chunks_.size(), 4));
+        chunks_.emplace_back().reserve(std::max(room, buffer_.size()));
+    }
+    std::string& chunk = chunks_.back();
+    const std::size_t at = chunk.size();
+    chunk += buffer_;
+    const std::string_view added = std::string_view(chunk).substr(at);
     buffer_.clear();
+    // New text that follows the last piece in its chunk makes that piece longer.
+    if (!pieces_.empty() && !pieces_.back().file &&
+        pieces_.back().text.data() + pieces_.back().text.size() == added.data()) {
+        pieces_.back().text =
+            std::string_view(pieces_.back().text.data(), pieces_.back().text.size() + added.size());
+        return;
+    }
+    pieces_.push_back({added, nullptr});
 }
 
 void TagWriter::Append(TagWriter&& other) {
     Flush();
     other.Flush();
-    for (Piece& piece : other.pieces_)
-        pieces_.push_back(std::move(piece));
+    pieces_.insert(pieces_.end(), other.pieces_.begin(), other.pieces_.end());
     other.pieces_.clear();
+    // The chunks' text stays where it is: a string moved keeps its memory (a chunk is never
+    // short enough to be held inside the string itself).
+    for (std::string& chunk : other.chunks_)
+        chunks_.push_back(std::move(chunk));
+    other.chunks_.clear();
     kept_.insert(kept_.end(), other.kept_.begin(), other.kept_.end());
 }
 
@@ -211,14 +232,14 @@ void TagWriter::ForEachPiece(const std::function<void(std::string_view)>& take) 
     constexpr std::size_t Slice = std::size_t{1} << 20;
     ReleaseBehind written;
     for (const Piece& piece : pieces_) {
-        if (!piece.isView) {
-            take(piece.owned);
+        if (!piece.file) {
+            take(piece.text);
             continue;
         }
         if (written.File() != piece.file)
             written = ReleaseBehind(piece.file);
-        for (std::size_t from = 0; from < piece.view.size(); from += Slice) {
-            const std::string_view slice = piece.view.substr(from, Slice);
+        for (std::size_t from = 0; from < piece.text.size(); from += Slice) {
+            const std::string_view slice = piece.text.substr(from, Slice);
             take(slice);
             written.Reached(
                 static_cast<std::size_t>(slice.data() + slice.size() - piece.file->data()));
@@ -231,11 +252,12 @@ void TagWriter::ForEachPiece(const std::function<void(std::string_view)>& take) 
 std::string TagWriter::Take() {
     std::size_t size = buffer_.size();
     for (const Piece& piece : pieces_)
-        size += piece.isView ? piece.view.size() : piece.owned.size();
+        size += piece.text.size();
     std::string text;
     text.reserve(size);
     ForEachPiece([&text](std::string_view piece) { text += piece; });
     pieces_.clear();
+    chunks_.clear();
     buffer_.clear();
     return text;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -123,17 +124,19 @@ class TagWriter {
     std::string Take();
 
   private:
+    // A run of the text: the file's bytes, or new text in one of the writer's chunks.
     struct Piece {
-        std::string owned;
-        std::string_view view;            // the file's bytes, when owned is not used
-        const FileBytes* file = nullptr;  // the file the view is in
-        bool isView = false;
+        std::string_view text;
+        const FileBytes* file = nullptr;  // the file the text is in; nullptr for new text
     };
     void Flush();
 
     std::string lineEnding_;
     std::vector<Piece> pieces_;
-    std::string buffer_;                                  // new text not yet made a piece
+    std::string buffer_;  // new text not yet made a piece
+    // New text, side by side in chunks that never grow past the room they were made with (so
+    // that the pieces in them stay where they are) and never move.
+    std::deque<std::string> chunks_;
     std::vector<std::shared_ptr<const FileBytes>> kept_;  // the files the views are in
 };
 
