@@ -43,17 +43,18 @@ int ParsedInt(std::string_view value) {
 
 class Writer {
   public:
+    // The drawing is handed to take piece by piece as it is written.
     Writer(const sim::Drawing& drawing, std::shared_ptr<const FileSource> source,
-           const TagPatches& patches)
+           const TagPatches& patches, const std::function<void(std::string_view)>& take)
         : drawing_(drawing),
           source_(std::move(source)),
           patches_(patches),
           seed_(drawing.handleSeed),
-          out_(source_->file.lineEnding) {
+          out_(source_->file.lineEnding, take) {
         subclasses_ = source_->version >= FirstSubclassVersion;
     }
 
-    TagWriter Write() {
+    void Write() {
         const TagFile& file = source_->file;
         out_.Raw(file.prefix);
         // Everything that hands out handles comes first, so that the header's seed passes them.
@@ -61,9 +62,11 @@ class Writer {
         ChangedTableEntries(edits);
         TableAndBlockAdditions(edits);
         BlockEntityChanges(edits);
-        std::vector<TagWriter> sections = WriteEntitySections();
+        GiveHandlesToEntitiesWithout();
         HeaderChanges(edits);
-        // The file as it was, with the edits laid in by position.
+        seedWritten_ = true;
+        // The file as it was, with the edits laid in by position, and the entities written as
+        // their sections come.
         std::set<std::size_t> stops;
         std::map<std::size_t, std::size_t> sectionAt;  // first tag → section
         for (std::size_t k = 0; k < source_->entitySections.size(); ++k) {
@@ -83,7 +86,7 @@ class Writer {
             if (const auto add = edits.inserts.find(at); add != edits.inserts.end())
                 out_.Raw(add->second);
             if (const auto section = sectionAt.find(at); section != sectionAt.end()) {
-                out_.Append(std::move(sections[section->second]));
+                WriteEntitySection(section->second);
                 copied = source_->entitySections[section->second].second;
             } else if (const auto change = edits.replacements.find(at);
                        change != edits.replacements.end()) {
@@ -92,41 +95,69 @@ class Writer {
             }
         }
         out_.Copy(file, copied, file.size());
-        return std::move(out_);
+        out_.Finish();
     }
 
   private:
     std::string NewHandle() {
+        if (seedWritten_)  // the header's seed must pass every handle given out
+            throw std::logic_error("a handle was given out after the header's seed was written");
         if (seed_ == UINT64_MAX)  // the seed must stay above every handle written
             throw DxfError(0, "the drawing has no free handles left for its new entries");
         return Hex(seed_++);
     }
 
-    std::string Encoded(const std::u16string& text) const { return source_->encoding.Encode(text); }
-
-    // The entities in file order, then the new ones.
-    // Each ENTITIES section's entities in file order, the new ones at the end of the last.
-    std::vector<TagWriter> WriteEntitySections() {
-        const TagFile& file = source_->file;
-        std::vector<TagWriter> sections;
-        for (std::size_t k = 0; k < source_->entitySections.size(); ++k)
-            sections.emplace_back(file.lineEnding);
+    // The entities of the ENTITIES sections, in the order they are written: those read, in
+    // file order, then the new ones.
+    template <typename Visit>
+    void ForEachEntityWritten(Visit visit) const {
         for (const EntitySource& item : source_->Entities()) {
-            TagWriter& out = sections[item.section];
-            if (!item.entity) {
-                CopyPatched(out, item.begin, item.end);
-                continue;
-            }
-            if (!item.entity->erased)
-                AppendEntity(out, *item.entity, ModelSpaceOwner());
+            if (item.entity && !item.entity->erased)
+                visit(*item.entity);
         }
         for (const auto* space : {&drawing_.modelSpace, &drawing_.paperSpace}) {
             for (const sim::EntityRef& entity : *space) {
                 if (!WrittenInItsPlace(*entity))
-                    AppendEntity(sections.back(), *entity, ModelSpaceOwner());
+                    visit(*entity);
             }
         }
-        return sections;
+    }
+
+    // Handles, in writing order, for the entities that have none of their own and none in the
+    // file either: given out before the header is written, so that its seed passes them, while
+    // the entities themselves are written after it.
+    void GiveHandlesToEntitiesWithout() {
+        ForEachEntityWritten([this](const sim::EntityData& e) {
+            if (!e.handle.empty())
+                return;
+            const EntitySource* origin = ReadFromThisFile(e);
+            if (origin == nullptr || KeptTags(*origin, e.kind).handle.empty())
+                givenHandles_[&e] = NewHandle();
+        });
+    }
+
+    std::string Encoded(const std::u16string& text) const { return source_->encoding.Encode(text); }
+
+    // The entities of ENTITIES section k in file order, and after the last one's, the new ones.
+    void WriteEntitySection(std::size_t k) {
+        const std::deque<EntitySource>& records = source_->Entities();
+        for (; nextRecord_ < records.size() && records[nextRecord_].section <= k; ++nextRecord_) {
+            const EntitySource& item = records[nextRecord_];
+            if (item.section < k)
+                continue;  // of a section not written (none is skipped in a file as read)
+            if (!item.entity)
+                CopyPatched(out_, item.begin, item.end);
+            else if (!item.entity->erased)
+                AppendEntity(out_, *item.entity, ModelSpaceOwner());
+        }
+        if (k + 1 != source_->entitySections.size())
+            return;
+        for (const auto* space : {&drawing_.modelSpace, &drawing_.paperSpace}) {
+            for (const sim::EntityRef& entity : *space) {
+                if (!WrittenInItsPlace(*entity))
+                    AppendEntity(out_, *entity, ModelSpaceOwner());
+            }
+        }
     }
 
     // The record the entity was read with from this file, or nullptr for an entity the host made
@@ -263,8 +294,12 @@ class Writer {
             return;
         }
         Kept keep = origin ? KeptTags(*origin, e.kind) : Kept{};
-        if (keep.handle.empty())
-            keep.handle = e.handle.empty() ? NewHandle() : Narrow(e.handle);
+        if (keep.handle.empty() && !e.handle.empty())
+            keep.handle = Narrow(e.handle);
+        if (keep.handle.empty()) {
+            const auto given = givenHandles_.find(&e);
+            keep.handle = given != givenHandles_.end() ? given->second : NewHandle();
+        }
         if (keep.owner.empty())
             keep.owner = owner;
         const bool paper = inPaperSpace.value_or(
@@ -779,7 +814,10 @@ class Writer {
     std::shared_ptr<const FileSource> source_;
     const TagPatches& patches_;
     std::uint64_t seed_;
+    bool seedWritten_ = false;
+    std::map<const sim::EntityData*, std::string> givenHandles_;
     TagWriter out_;
+    std::size_t nextRecord_ = 0;  // the first record of the ENTITIES sections not written yet
     bool subclasses_ = false;
     std::optional<std::string> modelSpaceOwner_;
 };
@@ -788,25 +826,28 @@ class Writer {
 
 namespace {
 
-TagWriter Written(const sim::Drawing& drawing, const TagPatches& patches) {
+void Write(const sim::Drawing& drawing, const TagPatches& patches,
+           const std::function<void(std::string_view)>& take) {
     auto source = sim::PreservedAs<FileSource>(drawing.preserved);
     if (!source) {
         // A drawing that never was a file: written into a new R2018 drawing.
         source = NewDrawingSource();
     }
     source->file.bytes->Check();  // a mapped file still as it was read
-    return Writer(drawing, source, patches).Write();
+    Writer(drawing, source, patches, take).Write();
 }
 
 }  // namespace
 
 std::string WriteDxf(const sim::Drawing& drawing, const TagPatches& patches) {
-    return Written(drawing, patches).Take();
+    std::string text;
+    Write(drawing, patches, [&text](std::string_view piece) { text += piece; });
+    return text;
 }
 
 void WriteDxf(const sim::Drawing& drawing, const std::function<void(std::string_view)>& take,
               const TagPatches& patches) {
-    Written(drawing, patches).ForEachPiece(take);
+    Write(drawing, patches, take);
 }
 
 }  // namespace navisaz::dxf

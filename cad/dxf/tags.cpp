@@ -35,6 +35,20 @@ bool LooksLikeUtf16(std::string_view bytes) {
     return nulAt(0) || nulAt(1);
 }
 
+// The file's bytes in slices of a megabyte at most, each handed back to the system once taken:
+// the file is written mostly in its own order, so what lies before a slice taken is done with.
+void HandOnSlices(std::string_view text, const FileBytes& file, ReleaseBehind& released,
+                  const std::function<void(std::string_view)>& take) {
+    constexpr std::size_t Slice = std::size_t{1} << 20;
+    if (released.File() != &file)
+        released = ReleaseBehind(&file);
+    for (std::size_t from = 0; from < text.size(); from += Slice) {
+        const std::string_view slice = text.substr(from, Slice);
+        take(slice);
+        released.Reached(static_cast<std::size_t>(slice.data() + slice.size() - file.data()));
+    }
+}
+
 }  // namespace
 
 TagFile ReadTags(std::shared_ptr<const FileBytes> content) {
@@ -156,6 +170,7 @@ void TagWriter::Add(int code, std::string_view value) {
     buffer_ += value;
     buffer_ += lineEnding_;
     (void)error;
+    Added();
 }
 
 void TagWriter::Add(const Tag& tag) {
@@ -167,6 +182,7 @@ void TagWriter::Add(const Tag& tag) {
     buffer_ += lineEnding_;
     buffer_ += tag.value;
     buffer_ += lineEnding_;
+    Added();
 }
 
 void TagWriter::Copy(const TagFile& file, std::size_t begin, std::size_t end) {
@@ -176,6 +192,11 @@ void TagWriter::Copy(const TagFile& file, std::size_t begin, std::size_t end) {
     const char* stop = end < file.size() ? file.bytes->data() + file.codeOffsets[end]
                                          : file.bytes->data() + file.bytes->size();
     const FileBytes* from = file.bytes.get();
+    if (take_) {
+        HandOn();
+        HandOnFileBytes(std::string_view(start, static_cast<std::size_t>(stop - start)), *from);
+        return;
+    }
     Flush();
     if (kept_.empty() || kept_.back() != file.bytes)
         kept_.push_back(file.bytes);
@@ -214,7 +235,22 @@ void TagWriter::Flush() {
     pieces_.push_back({added, nullptr});
 }
 
+void TagWriter::HandOn() {
+    if (!buffer_.empty())
+        take_(buffer_);
+    buffer_.clear();
+}
+
+void TagWriter::HandOnFileBytes(std::string_view text, const FileBytes& file) {
+    HandOnSlices(text, file, handedOn_, take_);
+}
+
 void TagWriter::Append(TagWriter&& other) {
+    if (take_) {
+        HandOn();
+        other.ForEachPiece(take_);
+        return;
+    }
     Flush();
     other.Flush();
     pieces_.insert(pieces_.end(), other.pieces_.begin(), other.pieces_.end());
@@ -228,22 +264,12 @@ void TagWriter::Append(TagWriter&& other) {
 }
 
 void TagWriter::ForEachPiece(const std::function<void(std::string_view)>& take) const {
-    // The file is written mostly in its own order: what lies before a piece taken is done with.
-    constexpr std::size_t Slice = std::size_t{1} << 20;
     ReleaseBehind written;
     for (const Piece& piece : pieces_) {
-        if (!piece.file) {
+        if (piece.file)
+            HandOnSlices(piece.text, *piece.file, written, take);
+        else
             take(piece.text);
-            continue;
-        }
-        if (written.File() != piece.file)
-            written = ReleaseBehind(piece.file);
-        for (std::size_t from = 0; from < piece.text.size(); from += Slice) {
-            const std::string_view slice = piece.text.substr(from, Slice);
-            take(slice);
-            written.Reached(
-                static_cast<std::size_t>(slice.data() + slice.size() - piece.file->data()));
-        }
     }
     if (!buffer_.empty())
         take(buffer_);

@@ -107,6 +107,12 @@ inline TagFile ReadTags(std::string bytes) {
 class TagWriter {
   public:
     explicit TagWriter(std::string lineEnding) : lineEnding_(std::move(lineEnding)) {}
+    // A writer that holds nothing: it hands its text to take as it goes, new text in pieces of
+    // 64 KB and the file's bytes as they are copied (each handed back to the system once taken),
+    // and what is left at Finish.
+    TagWriter(std::string lineEnding, std::function<void(std::string_view)> take)
+        : lineEnding_(std::move(lineEnding)), take_(std::move(take)) {}
+    void Finish() { HandOn(); }
 
     void Add(int code, std::string_view value);
     // A read tag with its own code line.
@@ -114,7 +120,10 @@ class TagWriter {
     // Tags [begin, end) of the file as they were, line endings and all; end == size also takes
     // whatever followed the last tag. The writer keeps the file's bytes alive.
     void Copy(const TagFile& file, std::size_t begin, std::size_t end);
-    void Raw(std::string_view text) { buffer_ += text; }
+    void Raw(std::string_view text) {
+        buffer_ += text;
+        Added();
+    }
     // Everything another writer holds, after what this one holds.
     void Append(TagWriter&& other);
     bool Empty() const { return pieces_.empty() && buffer_.empty(); }
@@ -130,6 +139,13 @@ class TagWriter {
         const FileBytes* file = nullptr;  // the file the text is in; nullptr for new text
     };
     void Flush();
+    // A writer that hands on as it goes: the new text once there is enough of it, or all of it.
+    void Added() {
+        if (take_ && buffer_.size() >= (64 << 10))
+            HandOn();
+    }
+    void HandOn();
+    void HandOnFileBytes(std::string_view text, const FileBytes& file);
 
     std::string lineEnding_;
     std::vector<Piece> pieces_;
@@ -138,6 +154,8 @@ class TagWriter {
     // that the pieces in them stay where they are) and never move.
     std::deque<std::string> chunks_;
     std::vector<std::shared_ptr<const FileBytes>> kept_;  // the files the views are in
+    std::function<void(std::string_view)> take_;          // set for a writer that holds nothing
+    ReleaseBehind handedOn_;                              // the file's bytes handed on so far
 };
 
 }  // namespace navisaz::dxf
