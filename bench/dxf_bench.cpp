@@ -55,12 +55,10 @@ double SecondsFor(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Peak resident memory, in bytes, of a fresh process that opens and saves the drawing: the file
-// held in memory, as the drawing window opens it, or mapped, as the batch converter does.
-long PeakMemoryOfOpenAndSave(bool mapped) {
-    return RunThisProgramAnew(
-               {mapped ? "--open-mapped-and-save" : "--open-and-save", BigDrawing().string()})
-        .peakBytes;
+// Peak resident memory, in bytes, of a fresh process that opens and saves the drawing, its file
+// kept as the option says ("read", "snapshot", "map").
+long PeakMemoryOfOpenAndSave(const std::string& access) {
+    return RunThisProgramAnew({"--open-and-save", access, BigDrawing().string()}).peakBytes;
 }
 
 }  // namespace
@@ -68,19 +66,25 @@ long PeakMemoryOfOpenAndSave(bool mapped) {
 
 int main(int argc, char** argv) {
     using namespace navisaz::bench;
-    const std::string mode = argc == 3 ? argv[1] : "";
-    if (mode == "--open-and-save" || mode == "--open-mapped-and-save") {
-        const fs::path file = argv[2];
-        const auto drawing = navisaz::dxf::OpenDxf(
-            file, {.modelledKinds = {}, .mapFile = mode == "--open-mapped-and-save"});
+    if (argc == 4 && std::string(argv[1]) == "--open-and-save") {
+        using Access = navisaz::dxf::ReadOptions::FileAccess;
+        const std::string access = argv[2];
+        const fs::path file = argv[3];
+        const auto drawing =
+            navisaz::dxf::OpenDxf(file, {.modelledKinds = {},
+                                         .access = access == "map"    ? Access::Map
+                                                   : access == "read" ? Access::Read
+                                                                      : Access::Snapshot});
         navisaz::dxf::SaveDxf(*drawing, file.parent_path() / "saved-child.dxf");
         ReportPeakMemory();
         return 0;
     }
     const fs::path source = BigDrawing();
     // Memory first, before this process has touched anything else.
-    const long held = PeakMemoryOfOpenAndSave(false);
-    const long mapped = PeakMemoryOfOpenAndSave(true);
+    const std::vector<std::pair<std::string, long>> peaks = {
+        {"snapshot", PeakMemoryOfOpenAndSave("snapshot")},
+        {"map", PeakMemoryOfOpenAndSave("map")},
+        {"read", PeakMemoryOfOpenAndSave("read")}};
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -98,11 +102,11 @@ int main(int argc, char** argv) {
     std::printf("\n%d entities, %.1f MB\n", EntityCount, size / 1e6);
     std::printf("open and save: Navisaz %.3f s, ezdxf %.3f s%s: %.1f times as fast (target 20)\n",
                 ours, ezdxf, status == 0 ? "" : " (ezdxf FAILED)", ezdxf / ours);
-    for (const auto& [how, peak] : {std::pair{"file held", held}, std::pair{"file mapped", mapped}})
+    for (const auto& [access, peak] : peaks)
         std::printf(
-            "peak memory of open and save, %s: %.1f MB, %.2f times the file (target "
-            "under 3)\n",
-            how, static_cast<double>(peak) / 1e6, static_cast<double>(peak) / size);
+            "peak memory of open and save, file kept as %s: %.1f MB, %.2f times the file "
+            "(target under 3)\n",
+            access.c_str(), static_cast<double>(peak) / 1e6, static_cast<double>(peak) / size);
     fs::remove_all(Folder());
     return 0;
 }

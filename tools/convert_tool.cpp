@@ -49,7 +49,7 @@ FileOutcome ConvertFile(const DrawingFile& file, const BatchOptions& options) {
         // is mapped, not copied into memory: it is saved as soon as it is converted.
         const auto drawing = dxf::OpenDxf(
             file.input, {.modelledKinds = std::set{sim::EntityKind::Text, sim::EntityKind::MText},
-                         .mapFile = true});
+                         .access = dxf::ReadOptions::FileAccess::Map});
         DrawingConversion conversion = ConvertDrawing(drawing, options.conversion);
         outcome.converted = conversion.converted;
         outcome.skipped = std::move(conversion.skipped);

@@ -193,8 +193,11 @@ std::size_t EntityCount(const sim::Drawing& drawing) {
 }
 
 std::shared_ptr<sim::Drawing> OpenDxf(const fs::path& path, const ReadOptions& options) {
-    std::shared_ptr<const FileBytes> bytes =
-        options.mapFile ? FileBytes::Map(path) : FileBytes::Read(path);
+    using Access = ReadOptions::FileAccess;
+    std::shared_ptr<const FileBytes> bytes = options.access == Access::Map ? FileBytes::Map(path)
+                                             : options.access == Access::Read
+                                                 ? FileBytes::Read(path)
+                                                 : FileBytes::Snapshot(path);
     std::shared_ptr<sim::Drawing> drawing;
     try {
         drawing = ReadDxf(std::move(bytes), options);

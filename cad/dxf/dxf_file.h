@@ -39,11 +39,13 @@ using TagPatches = std::map<std::size_t, TagPatch>;
 // written back as it was, as the kinds the host does not know are).
 struct ReadOptions {
     std::optional<std::set<sim::EntityKind>> modelledKinds;
-    // The file mapped rather than read into memory (see FileBytes::Map): for a drawing that is
-    // saved soon after it is opened, as a batch conversion does. A drawing a user keeps open
-    // holds its file's bytes, so that another program writing the file meanwhile changes
-    // nothing of it; a mapped drawing whose file was written meanwhile refuses to be saved.
-    bool mapFile = false;
+    // How the file's bytes, which what is not edited is written back from, are kept: a copy of
+    // the system's own, mapped (the default: nothing another program does to the file reaches
+    // it, and it costs the program little memory), the file itself mapped (for a drawing saved
+    // soon after it is opened, as a batch conversion does; a save refuses to copy from a file
+    // written meanwhile), or read into memory. See FileBytes.
+    enum class FileAccess { Snapshot, Map, Read };
+    FileAccess access = FileAccess::Snapshot;
 };
 
 // Reads DXF text into a drawing. Raises DxfError naming the line or the reason; nothing is

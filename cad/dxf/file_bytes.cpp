@@ -64,6 +64,10 @@ std::shared_ptr<const FileBytes> FileBytes::Map(const fs::path& path) {
     return Read(path);
 }
 
+std::shared_ptr<const FileBytes> FileBytes::Snapshot(const fs::path& path) {
+    return Read(path);
+}
+
 FileBytes::~FileBytes() = default;
 
 void FileBytes::Release(std::size_t, std::size_t) const {}
@@ -81,9 +85,8 @@ Identity IdentityOf(const struct stat& status) {
             static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
 }
 
-}  // namespace
-
-std::shared_ptr<const FileBytes> FileBytes::Map(const fs::path& path) {
+// The file opened for reading, or DxfError saying why not.
+int OpenToRead(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -92,17 +95,73 @@ std::shared_ptr<const FileBytes> FileBytes::Map(const fs::path& path) {
             CannotOpen(path, "it is a folder, not a file");
         CannotOpen(path, std::strerror(error));
     }
+    return fd;
+}
+
+// The size of a regular file; 0 for anything else (a folder, a pipe).
+std::size_t MappableSize(const struct stat& status) {
+    return S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
+}
+
+// A file of the program's own without a name, beside the file or in the temporary folder, with a
+// copy of the first size bytes of source; -1 where none can be made.
+int NamelessCopy(const fs::path& path, int source, std::size_t size) {
+    std::error_code noFolder;
+    for (const fs::path& folder : {path.parent_path(), fs::temp_directory_path(noFolder)}) {
+        const int copy = ::open(folder.empty() ? "." : folder.c_str(),
+                                O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (copy < 0)
+            continue;
+        // The system copies (or, where the file system can, shares the file's blocks).
+        std::size_t copied = 0;
+        off_t from = 0, to = 0;
+        while (copied < size) {
+            const ssize_t n = ::copy_file_range(source, &from, copy, &to, size - copied, 0);
+            if (n == 0 || (n < 0 && errno != EINTR))
+                break;
+            if (n > 0)
+                copied += static_cast<std::size_t>(n);
+        }
+        if (copied == size)
+            return copy;
+        ::close(copy);  // a full disk, or a file that shrank meanwhile: try the next, or read it
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::shared_ptr<const FileBytes> FileBytes::Map(const fs::path& path) {
+    const int fd = OpenToRead(path);
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) {
+    const std::size_t size = ::fstat(fd, &status) == 0 ? MappableSize(status) : 0;
+    std::shared_ptr<FileBytes> file = size > 0 ? Mapping(fd, size) : nullptr;
+    if (!file) {
         ::close(fd);
-        return Read(path);  // a folder, a pipe or an empty file: read as such
+        return Read(path);  // an empty file, or one that cannot be mapped: read as such
     }
-    const auto size = static_cast<std::size_t>(status.st_size);
+    file->path_ = path;
+    file->descriptor_ = fd;  // kept to ask the mapped file itself whether it changed
+    file->identity_ = IdentityOf<Identity>(status);
+    return file;
+}
+
+std::shared_ptr<const FileBytes> FileBytes::Snapshot(const fs::path& path) {
+    const int fd = OpenToRead(path);
+    struct stat status {};
+    const std::size_t size = ::fstat(fd, &status) == 0 ? MappableSize(status) : 0;
+    const int copy = size > 0 ? NamelessCopy(path, fd, size) : -1;
+    ::close(fd);
+    std::shared_ptr<FileBytes> file = copy >= 0 ? Mapping(copy, size) : nullptr;
+    if (copy >= 0)
+        ::close(copy);  // the mapping keeps the nameless file, which goes with the mapping
+    return file ? file : Read(path);
+}
+
+std::shared_ptr<FileBytes> FileBytes::Mapping(int fd, std::size_t size) {
     void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (mapping == MAP_FAILED) {
-        ::close(fd);
-        return Read(path);  // a file system that cannot map: read it instead
-    }
+    if (mapping == MAP_FAILED)
+        return nullptr;
     // Mapped in pages of the smallest size, not in the large pieces the file cache may hold the
     // file in: a page handed back is then as little as can be, and so is what is mapped at once.
     ::madvise(mapping, size, MADV_NOHUGEPAGE);
@@ -110,17 +169,14 @@ std::shared_ptr<const FileBytes> FileBytes::Map(const fs::path& path) {
     file->mapping_ = mapping;
     file->data_ = static_cast<const char*>(mapping);
     file->size_ = size;
-    file->path_ = path;
-    file->descriptor_ = fd;  // kept to ask the mapped file itself whether it changed
-    file->identity_ = IdentityOf<Identity>(status);
     return file;
 }
 
 FileBytes::~FileBytes() {
-    if (mapping_) {
+    if (mapping_)
         ::munmap(mapping_, size_);
+    if (descriptor_ >= 0)
         ::close(descriptor_);
-    }
 }
 
 void FileBytes::Release(std::size_t begin, std::size_t end) const {
@@ -134,7 +190,7 @@ void FileBytes::Release(std::size_t begin, std::size_t end) const {
 }
 
 void FileBytes::Check() const {
-    if (!mapping_)
+    if (descriptor_ < 0)
         return;
     struct stat status {};
     if (::fstat(descriptor_, &status) != 0 || !(IdentityOf<Identity>(status) == identity_)) {

@@ -25,6 +25,13 @@ class FileBytes {
     // still as it was mapped. Where mapping is not available (Windows, where a mapped file could
     // not be replaced by its saved version either, and empty files), the file is read.
     static std::shared_ptr<const FileBytes> Map(const std::filesystem::path& path);
+    // A copy of the file made by the system into a file of the program's own that has no name
+    // (beside the file, or in the temporary folder), mapped as above. Nothing another program
+    // does to the file afterwards reaches the copy, so it is for a drawing a user keeps open;
+    // its pages live in the system's file cache and on the disk, not in the program's memory.
+    // Where no such file can be made (Windows, a file system without them, a full disk), the
+    // file is read.
+    static std::shared_ptr<const FileBytes> Snapshot(const std::filesystem::path& path);
 
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
@@ -40,7 +47,8 @@ class FileBytes {
     // stay as they are.
     void Release(std::size_t begin, std::size_t end) const;
     // Raises DxfError when a mapped file was written since it was mapped (a file replaced by a
-    // new one under its name leaves the mapped one as it was); held bytes are always as read.
+    // new one under its name leaves the mapped one as it was); held bytes and a snapshot are
+    // always as read.
     void Check() const;
 
   private:
@@ -51,13 +59,15 @@ class FileBytes {
         bool operator==(const Identity&) const = default;
     };
     FileBytes() = default;
+    // The first size bytes of the file open as fd, mapped; nullptr where it cannot be.
+    static std::shared_ptr<FileBytes> Mapping(int fd, std::size_t size);
 
     std::string held_;
     void* mapping_ = nullptr;
     const char* data_ = nullptr;
     std::size_t size_ = 0;
     std::filesystem::path path_;
-    int descriptor_ = -1;  // of the mapped file
+    int descriptor_ = -1;  // of the mapped file, to check it; -1 for a snapshot
     Identity identity_{};
 };
 

@@ -507,9 +507,11 @@ void SaveManyEntities(int count, const fs::path& path) {
     dxf::SaveDxf(drawing, path);
 }
 
-// A file mapped rather than held is written back the same, byte for byte, also where its pages
-// were handed back behind the reading and the writing; edits land as they do in a held one.
-TEST_F(DxfFiles, AMappedFileIsWrittenBackAsAHeldOne) {
+// However the file is kept (read into memory, copied by the system into a file of the program's
+// own and mapped, or mapped itself), it is written back the same, byte for byte, also where its
+// pages were handed back behind the reading and the writing; edits land alike.
+TEST_F(DxfFiles, EveryWayOfKeepingTheFileWritesItBackAlike) {
+    using Access = dxf::ReadOptions::FileAccess;
     const fs::path path = folder / "large.dxf";
     SaveManyEntities(40000, path);
     ASSERT_GT(fs::file_size(path), std::uintmax_t{4} << 20);
@@ -519,47 +521,59 @@ TEST_F(DxfFiles, AMappedFileIsWrittenBackAsAHeldOne) {
         drawing.modelSpace[20001]->points[1].x += 5;
         drawing.Erase(drawing.modelSpace[30000].get());
     };
-    std::string written[2];
-    for (const bool mapped : {false, true}) {
-        const auto drawing = dxf::OpenDxf(path, {.modelledKinds = {}, .mapFile = mapped});
-        EXPECT_EQ(dxf::WriteDxf(*drawing), original) << mapped;
+    std::vector<std::string> written;
+    for (const Access access : {Access::Read, Access::Snapshot, Access::Map}) {
+        const auto drawing = dxf::OpenDxf(path, {.modelledKinds = {}, .access = access});
+        EXPECT_EQ(dxf::WriteDxf(*drawing), original) << static_cast<int>(access);
         edit(*drawing);
-        dxf::SaveDxf(*drawing, folder / (mapped ? "mapped.dxf" : "held.dxf"));
-        written[mapped] = ReadFile(folder / (mapped ? "mapped.dxf" : "held.dxf"));
+        dxf::SaveDxf(*drawing, folder / "saved.dxf");
+        written.push_back(ReadFile(folder / "saved.dxf"));
     }
-    EXPECT_NE(written[1], original);
+    EXPECT_NE(written[0], original);
     EXPECT_EQ(written[1], written[0]);
-    // The mapping itself: bytes handed back read the same when read again.
-    const auto bytes = dxf::FileBytes::Map(path);
-    bytes->Release(0, bytes->size());
-    EXPECT_EQ(bytes->View(), original);
+    EXPECT_EQ(written[2], written[0]);
+    // The bytes themselves: handed back, they read the same when read again.
+    for (const auto& bytes : {dxf::FileBytes::Map(path), dxf::FileBytes::Snapshot(path)}) {
+        bytes->Release(0, bytes->size());
+        EXPECT_EQ(bytes->View(), original);
+    }
 }
 
-// Another program writing a mapped file in place changes what the mapping holds: the drawing
-// then refuses to be saved, and says why, rather than write a mixture. A file replaced by a new
-// one under its name (as this program and most others save) leaves the mapped one as it was.
-TEST_F(DxfFiles, AMappedFileWrittenMeanwhileIsNotSavedFrom) {
+// Another program writing the file in place while the drawing is open: a drawing opened as a
+// snapshot (the default) still saves what it read. One that mapped the file itself sees the
+// change, so it refuses to be saved and says why, rather than write a mixture; a file replaced by
+// a new one under its name (as this program and most others save) leaves the mapped one whole.
+TEST_F(DxfFiles, AFileWrittenWhileOpenChangesNothingOrStopsTheSave) {
+    using Access = dxf::ReadOptions::FileAccess;
+    const fs::path path = folder / "map.dxf";
+    const auto writeInPlace = [&] {
+        std::ofstream inPlace(path, std::ios::binary | std::ios::in | std::ios::out);
+        inPlace << "999\nwritten over by another program\n";
+        inPlace.seekp(0, std::ios::end);  // and longer, as a file written anew mostly is
+        inPlace << "999\nmore\n";
+    };
+    WriteFile(path, SmallR12("first"));
+    auto snapshot = dxf::OpenDxf(path);
+    snapshot->modelSpace[0]->color = 3;
+    writeInPlace();
+    dxf::SaveDxf(*snapshot, folder / "kept.dxf");
+    EXPECT_EQ(ReadFile(folder / "kept.dxf").find("another program"), std::string::npos);
+    EXPECT_NE(ReadFile(folder / "kept.dxf").find("first"), std::string::npos);
 #ifdef _WIN32
     GTEST_SKIP() << "Windows reads the file rather than map it";
 #else
-    const fs::path path = folder / "map.dxf";
     WriteFile(path, SmallR12("first"));
-    auto drawing = dxf::OpenDxf(path, {.modelledKinds = {}, .mapFile = true});
+    auto drawing = dxf::OpenDxf(path, {.modelledKinds = {}, .access = Access::Map});
     drawing->modelSpace[0]->color = 3;
-    // Replaced under its name: the mapped file stays whole.
     WriteFile(folder / "other.dxf", SmallR12("other"));
-    fs::rename(folder / "other.dxf", path);
+    fs::rename(folder / "other.dxf", path);  // replaced under its name
     dxf::SaveDxf(*drawing, folder / "saved.dxf");
     EXPECT_NE(ReadFile(folder / "saved.dxf").find("first"), std::string::npos);
 
     WriteFile(path, SmallR12("first"));
-    drawing = dxf::OpenDxf(path, {.modelledKinds = {}, .mapFile = true});
+    drawing = dxf::OpenDxf(path, {.modelledKinds = {}, .access = Access::Map});
     drawing->modelSpace[0]->color = 3;
-    {
-        std::ofstream inPlace(path, std::ios::binary | std::ios::in | std::ios::out);
-        inPlace.seekp(0, std::ios::end);
-        inPlace << "999\nappended by another program\n";
-    }
+    writeInPlace();
     try {
         dxf::SaveDxf(*drawing, folder / "refused.dxf");
         ADD_FAILURE() << "saved from a file written meanwhile";
