@@ -144,6 +144,13 @@ int main(int argc, char** argv) {
     const ChildRun idle = ConvertInChild(folder / "empty", folder / "out-empty", 1);
     std::printf("idle process:       peak memory %.1f MB\n",
                 static_cast<double>(idle.peakBytes) / 1e6);
+    // And with one small drawing converted: the program with the code and tables a conversion
+    // loads, which every job shares.
+    fs::create_directories(folder / "small");
+    MakeDrawing(folder / "small" / "one.dxf", 20.0 / EntitiesPerDrawing, 1);
+    const ChildRun loaded = ConvertInChild(folder / "small", folder / "out-small", 1);
+    std::printf("one small drawing:  peak memory %.1f MB\n",
+                static_cast<double>(loaded.peakBytes) / 1e6);
     double oneJob = 0;
     for (const int jobs : {1, 2}) {
         const fs::path out = folder / ("out" + std::to_string(jobs));
@@ -160,13 +167,17 @@ int main(int argc, char** argv) {
             static_cast<double>(run.peakBytes) / jobs / 1e6,
             static_cast<double>(run.peakBytes) / jobs / static_cast<double>(largest),
             run.peakBytes < 0 ? " (the conversion FAILED)" : "");
+        const auto above = [&](const ChildRun& base) {
+            const double bytes = static_cast<double>(run.peakBytes - base.peakBytes) / jobs;
+            return std::pair{bytes / 1e6, bytes / static_cast<double>(largest)};
+        };
+        const auto [idleMB, idleTimes] = above(idle);
+        const auto [loadedMB, loadedTimes] = above(loaded);
         std::printf(
-            "    processor time %.2f s: %.1f MB per processor second; above the idle "
-            "process, %.1f MB per job = %.2f times the largest drawing\n",
-            run.cpuSeconds, megabytes / run.cpuSeconds,
-            static_cast<double>(run.peakBytes - idle.peakBytes) / jobs / 1e6,
-            static_cast<double>(run.peakBytes - idle.peakBytes) / jobs /
-                static_cast<double>(largest));
+            "    processor time %.2f s: %.1f MB per processor second; per job above the idle "
+            "process %.1f MB = %.2f times the largest drawing, above the process that converted "
+            "one small drawing %.1f MB = %.2f times\n",
+            run.cpuSeconds, megabytes / run.cpuSeconds, idleMB, idleTimes, loadedMB, loadedTimes);
     }
 
     // ezdxf on the first drawings only: it is slow enough that the whole archive takes minutes.
