@@ -180,7 +180,10 @@ FileBytes::~FileBytes() {
 }
 
 void FileBytes::Release(std::size_t begin, std::size_t end) const {
-    if (!mapping_)
+    // A small file stays whole while it is worked on: bringing its pages in again after each
+    // pass would cost more time than the little memory it saves.
+    constexpr std::size_t SmallFile = std::size_t{4} << 20;
+    if (!mapping_ || size_ < SmallFile)
         return;
     static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::size_t first = (begin + page - 1) / page * page;

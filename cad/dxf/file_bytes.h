@@ -43,8 +43,8 @@ class FileBytes {
     bool Mapped() const { return mapping_ != nullptr; }
 
     // The bytes in [begin, end) are not needed for now: a mapped file's whole pages among them
-    // leave the program's memory (a later read brings them back from the file cache). Held bytes
-    // stay as they are.
+    // leave the program's memory (a later read brings them back from the file cache). Held bytes,
+    // and the pages of a file of a few megabytes, stay as they are.
     void Release(std::size_t begin, std::size_t end) const;
     // Raises DxfError when a mapped file was written since it was mapped (a file replaced by a
     // new one under its name leaves the mapped one as it was); held bytes and a snapshot are
