@@ -544,7 +544,6 @@ TEST_F(DxfFiles, EveryWayOfKeepingTheFileWritesItBackAlike) {
 // change, so it refuses to be saved and says why, rather than write a mixture; a file replaced by
 // a new one under its name (as this program and most others save) leaves the mapped one whole.
 TEST_F(DxfFiles, AFileWrittenWhileOpenChangesNothingOrStopsTheSave) {
-    using Access = dxf::ReadOptions::FileAccess;
     const fs::path path = folder / "map.dxf";
     const auto writeInPlace = [&] {
         std::ofstream inPlace(path, std::ios::binary | std::ios::in | std::ios::out);
@@ -562,6 +561,7 @@ TEST_F(DxfFiles, AFileWrittenWhileOpenChangesNothingOrStopsTheSave) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows reads the file rather than map it";
 #else
+    using Access = dxf::ReadOptions::FileAccess;
     WriteFile(path, SmallR12("first"));
     auto drawing = dxf::OpenDxf(path, {.modelledKinds = {}, .access = Access::Map});
     drawing->modelSpace[0]->color = 3;
