@@ -35,20 +35,6 @@ bool LooksLikeUtf16(std::string_view bytes) {
     return nulAt(0) || nulAt(1);
 }
 
-// The file's bytes in slices of a megabyte at most, each handed back to the system once taken:
-// the file is written mostly in its own order, so what lies before a slice taken is done with.
-void HandOnSlices(std::string_view text, const FileBytes& file, ReleaseBehind& released,
-                  const std::function<void(std::string_view)>& take) {
-    constexpr std::size_t Slice = std::size_t{1} << 20;
-    if (released.File() != &file)
-        released = ReleaseBehind(&file);
-    for (std::size_t from = 0; from < text.size(); from += Slice) {
-        const std::string_view slice = text.substr(from, Slice);
-        take(slice);
-        released.Reached(static_cast<std::size_t>(slice.data() + slice.size() - file.data()));
-    }
-}
-
 }  // namespace
 
 TagFile ReadTags(std::shared_ptr<const FileBytes> content) {
@@ -188,104 +174,30 @@ void TagWriter::Add(const Tag& tag) {
 void TagWriter::Copy(const TagFile& file, std::size_t begin, std::size_t end) {
     if (begin >= end || begin >= file.size())
         return;
-    const char* start = file.bytes->data() + file.codeOffsets[begin];
-    const char* stop = end < file.size() ? file.bytes->data() + file.codeOffsets[end]
-                                         : file.bytes->data() + file.bytes->size();
-    const FileBytes* from = file.bytes.get();
-    if (take_) {
-        HandOn();
-        HandOnFileBytes(std::string_view(start, static_cast<std::size_t>(stop - start)), *from);
+    const std::size_t start = file.codeOffsets[begin];
+    const std::size_t stop = end < file.size() ? file.codeOffsets[end] : file.bytes->size();
+    const std::string_view text = file.bytes->View().substr(start, stop - start);
+    if (!take_) {
+        buffer_ += text;
         return;
     }
-    Flush();
-    if (kept_.empty() || kept_.back() != file.bytes)
-        kept_.push_back(file.bytes);
-    // Ranges that follow each other in the file become one piece.
-    if (!pieces_.empty() && pieces_.back().file == from &&
-        pieces_.back().text.data() + pieces_.back().text.size() == start) {
-        Piece& last = pieces_.back();
-        last.text = std::string_view(last.text.data(), last.text.size() + (stop - start));
-        return;
+    // The file's bytes in slices of a megabyte at most, each handed back to the system once
+    // taken: the file is written mostly in its own order, so what lies before a slice is done.
+    HandOn();
+    if (handedOn_.File() != file.bytes.get())
+        handedOn_ = ReleaseBehind(file.bytes.get());
+    constexpr std::size_t Slice = std::size_t{1} << 20;
+    for (std::size_t from = 0; from < text.size(); from += Slice) {
+        const std::string_view slice = text.substr(from, Slice);
+        take_(slice);
+        handedOn_.Reached(start + from + slice.size());
     }
-    pieces_.push_back({std::string_view(start, static_cast<std::size_t>(stop - start)), from});
-}
-
-void TagWriter::Flush() {
-    if (buffer_.empty())
-        return;
-    if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < buffer_.size()) {
-        // Chunks of 4 KB at first (most writers hold little), growing to 64 KB.
-        constexpr std::size_t First = 4 << 10, Largest = 64 << 10;
-        const std::size_t room =
-            std::min(Largest, First << std::min<std::size_t>(chunks_.size(), 4));
-        chunks_.emplace_back().reserve(std::max(room, buffer_.size()));
-    }
-    std::string& chunk = chunks_.back();
-    const std::size_t at = chunk.size();
-    chunk += buffer_;
-    const std::string_view added = std::string_view(chunk).substr(at);
-    buffer_.clear();
-    // New text that follows the last piece in its chunk makes that piece longer.
-    if (!pieces_.empty() && !pieces_.back().file &&
-        pieces_.back().text.data() + pieces_.back().text.size() == added.data()) {
-        pieces_.back().text =
-            std::string_view(pieces_.back().text.data(), pieces_.back().text.size() + added.size());
-        return;
-    }
-    pieces_.push_back({added, nullptr});
 }
 
 void TagWriter::HandOn() {
     if (!buffer_.empty())
         take_(buffer_);
     buffer_.clear();
-}
-
-void TagWriter::HandOnFileBytes(std::string_view text, const FileBytes& file) {
-    HandOnSlices(text, file, handedOn_, take_);
-}
-
-void TagWriter::Append(TagWriter&& other) {
-    if (take_) {
-        HandOn();
-        other.ForEachPiece(take_);
-        return;
-    }
-    Flush();
-    other.Flush();
-    pieces_.insert(pieces_.end(), other.pieces_.begin(), other.pieces_.end());
-    other.pieces_.clear();
-    // The chunks' text stays where it is: a string moved keeps its memory (a chunk is never
-    // short enough to be held inside the string itself).
-    for (std::string& chunk : other.chunks_)
-        chunks_.push_back(std::move(chunk));
-    other.chunks_.clear();
-    kept_.insert(kept_.end(), other.kept_.begin(), other.kept_.end());
-}
-
-void TagWriter::ForEachPiece(const std::function<void(std::string_view)>& take) const {
-    ReleaseBehind written;
-    for (const Piece& piece : pieces_) {
-        if (piece.file)
-            HandOnSlices(piece.text, *piece.file, written, take);
-        else
-            take(piece.text);
-    }
-    if (!buffer_.empty())
-        take(buffer_);
-}
-
-std::string TagWriter::Take() {
-    std::size_t size = buffer_.size();
-    for (const Piece& piece : pieces_)
-        size += piece.text.size();
-    std::string text;
-    text.reserve(size);
-    ForEachPiece([&text](std::string_view piece) { text += piece; });
-    pieces_.clear();
-    chunks_.clear();
-    buffer_.clear();
-    return text;
 }
 
 }  // namespace navisaz::dxf

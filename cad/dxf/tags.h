@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,61 +100,47 @@ inline TagFile ReadTags(std::string bytes) {
     return ReadTags(FileBytes::Held(std::move(bytes)));
 }
 
-// Builds DXF text: new tags, and ranges of read tags as their original bytes. The ranges are
-// not copied: the text is a list of pieces, the file's bytes referred to where they stay, so that
-// writing a large drawing back costs memory only for what changed.
+// Builds DXF text: new tags, and ranges of read tags as their original bytes. A writer either
+// gathers its text to be taken whole (an entity or a table entry written anew), or holds nothing
+// and hands its text on as it goes (a drawing being saved): new text in pieces of 64 KB, and the
+// file's bytes straight from the file, each part of it handed back to the system once taken.
 class TagWriter {
   public:
     explicit TagWriter(std::string lineEnding) : lineEnding_(std::move(lineEnding)) {}
-    // A writer that holds nothing: it hands its text to take as it goes, new text in pieces of
-    // 64 KB and the file's bytes as they are copied (each handed back to the system once taken),
-    // and what is left at Finish.
     TagWriter(std::string lineEnding, std::function<void(std::string_view)> take)
         : lineEnding_(std::move(lineEnding)), take_(std::move(take)) {}
-    void Finish() { HandOn(); }
 
     void Add(int code, std::string_view value);
     // A read tag with its own code line.
     void Add(const Tag& tag);
     // Tags [begin, end) of the file as they were, line endings and all; end == size also takes
-    // whatever followed the last tag. The writer keeps the file's bytes alive.
+    // whatever followed the last tag.
     void Copy(const TagFile& file, std::size_t begin, std::size_t end);
     void Raw(std::string_view text) {
         buffer_ += text;
         Added();
     }
-    // Everything another writer holds, after what this one holds.
-    void Append(TagWriter&& other);
-    bool Empty() const { return pieces_.empty() && buffer_.empty(); }
-    // The text in pieces, in order; or all of it as one string. The file's bytes come in pieces
-    // of a megabyte at most, each handed back to the system once taken.
-    void ForEachPiece(const std::function<void(std::string_view)>& take) const;
-    std::string Take();
+    bool Empty() const { return buffer_.empty(); }
+    // All the text gathered, as one string.
+    std::string Take() {
+        std::string text = std::move(buffer_);
+        buffer_.clear();
+        return text;
+    }
+    // What is left of the text, for a writer that hands it on.
+    void Finish() { HandOn(); }
 
   private:
-    // A run of the text: the file's bytes, or new text in one of the writer's chunks.
-    struct Piece {
-        std::string_view text;
-        const FileBytes* file = nullptr;  // the file the text is in; nullptr for new text
-    };
-    void Flush();
-    // A writer that hands on as it goes: the new text once there is enough of it, or all of it.
     void Added() {
         if (take_ && buffer_.size() >= (64 << 10))
             HandOn();
     }
     void HandOn();
-    void HandOnFileBytes(std::string_view text, const FileBytes& file);
 
     std::string lineEnding_;
-    std::vector<Piece> pieces_;
-    std::string buffer_;  // new text not yet made a piece
-    // New text, side by side in chunks that never grow past the room they were made with (so
-    // that the pieces in them stay where they are) and never move.
-    std::deque<std::string> chunks_;
-    std::vector<std::shared_ptr<const FileBytes>> kept_;  // the files the views are in
-    std::function<void(std::string_view)> take_;          // set for a writer that holds nothing
-    ReleaseBehind handedOn_;                              // the file's bytes handed on so far
+    std::string buffer_;
+    std::function<void(std::string_view)> take_;  // set for a writer that hands its text on
+    ReleaseBehind handedOn_;                      // the file's bytes handed on so far
 };
 
 }  // namespace navisaz::dxf
