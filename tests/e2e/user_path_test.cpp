@@ -12,11 +12,13 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -1056,6 +1058,56 @@ TEST_F(UserPath, TheWallIsFoundWithAPersianKeyboardAndDrawnWithItsLineType) {
     const QJsonObject linetypes = Probed("linetypes", drawingFile).object();
     EXPECT_EQ(linetypes["NCC_WALL"].toString(), "Wall ____ ____ ____")
         << QJsonDocument(linetypes).toJson().toStdString();
+}
+
+// The catalogue's custom map scale typed in Persian digits: the menu item, the number in the
+// dialog, Enter; the hatch then takes that scale.
+TEST_F(UserPath, TheCustomMapScaleTakesPersianDigits) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    TFStandard* catalogue = form().FStandard;
+    bool chosen = false, typed = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer answer;  // the menu and the dialog wait in loops of their own
+    answer.callOnTimeout([&] {
+        if (clock.elapsed() > PatienceMs) {  // so that a failing test cannot hang
+            ADD_FAILURE() << "the menu or the dialog stays open";
+            clock.restart();
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                modal->reject();
+            return;
+        }
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            menu != nullptr && !chosen) {
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QString::fromUtf16(u"مقياس دلخواه")) {
+                    chosen = true;
+                    // Clicked from outside this tick: the dialog it opens is answered by the
+                    // next ones.
+                    const QPoint at = menu->actionGeometry(action).center();
+                    QTimer::singleShot(0, menu, [menu, at] { Click(menu, at); });
+                }
+            }
+        }
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog->isVisible() && !typed) {
+            typed = true;
+            Key(dialog, "ctrl+a");
+            Type(dialog, QString::fromUtf16(u"۲۰۰۰"));
+            Key(dialog, "Return");
+        }
+    });
+    answer.start(50);
+    Click(catalogue->ui().BtS);
+    ASSERT_TRUE(RunUntil([&] { return typed && QApplication::activeModalWidget() == nullptr; }));
+    answer.stop();
+    EXPECT_EQ(catalogue->ui().BtS->text(), QString::fromUtf16(u"مقياس    1:2000"));
+    user->Answer([&] { Key(drawingWindow(), "Escape"); });
+    RunCommand(catalogue->ui().Button2);
+    EXPECT_DOUBLE_EQ(host->ActiveDrawing()->Variable(u"HPSCALE").ToDouble(), 2.0);
 }
 
 // The number speller's clipboard button takes what the speller takes: Persian digits and the
