@@ -10,6 +10,16 @@ namespace {
 
 constexpr const char16_t* NoValue = u"-";
 
+constexpr SearchLetter SearchLetterTable[] = {
+    {0x064A, 0x06CC},  // Arabic yeh
+    {0x0649, 0x06CC},  // alef maksura
+    {0x0643, 0x06A9},  // Arabic kaf
+    {0x0629, 0x0647},  // teh marbuta
+    {0x06C1, 0x0647},  // heh goal
+    {0x06C0, 0x0647},  // heh with yeh above
+    {0x06D5, 0x0647},  // ae
+};
+
 std::u16string Trim(const std::u16string& text) {
     const auto first = text.find_first_not_of(u" \t");
     if (first == std::u16string::npos)
@@ -24,6 +34,23 @@ bool Has(const std::u16string& value) {
 }
 
 }  // namespace
+
+std::span<const SearchLetter> SearchLetters() {
+    return SearchLetterTable;
+}
+
+std::u16string SearchForm(std::u16string_view text) {
+    std::u16string form(text);
+    for (char16_t& c : form) {
+        for (const SearchLetter& letter : SearchLetterTable) {
+            if (c == letter.typed) {
+                c = letter.compared;
+                break;
+            }
+        }
+    }
+    return form;
+}
 
 std::u16string FilterText(const FeatureFilter& filter) {
     if (filter.library)
@@ -65,8 +92,9 @@ bool Matches(const FeatureFilter& filter, const FeatureRecord& feature) {
         case FeatureKind::All:
             break;
     }
-    const std::u16string search = FoldCase(Trim(filter.search));
-    return search.empty() || FoldCase(feature.farsiName).find(search) != std::u16string::npos;
+    const std::u16string search = FoldCase(SearchForm(Trim(filter.search)));
+    return search.empty() ||
+           FoldCase(SearchForm(feature.farsiName)).find(search) != std::u16string::npos;
 }
 
 }  // namespace navisaz

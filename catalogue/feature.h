@@ -4,7 +4,9 @@
 // the list of features.
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace navisaz {
 
@@ -41,9 +43,22 @@ struct FeatureFilter {
 // for the record: " (a = 5) and ( Hatch_Name  <> '-' )" and so on. It is never run as SQL.
 std::u16string FilterText(const FeatureFilter& filter);
 
+// A letter that Persian and Arabic keyboards type differently, and the form the search compares
+// it in: a name spelt with the Arabic yeh is found by a search typed with the Persian one.
+struct SearchLetter {
+    char16_t typed;
+    char16_t compared;
+};
+// Arabic yeh and alef maksura as Persian yeh, Arabic kaf as keheh, and teh marbuta, heh goal,
+// heh with yeh above and ae as heh.
+std::span<const SearchLetter> SearchLetters();
+// The text with each of those letters in its compared form.
+std::u16string SearchForm(std::u16string_view text);
+
 // Whether a feature is listed under a filter. Point features are those whose block is in the
 // library; line features those drawn with a line type and no block; surface features those with
-// a hatch pattern. The search text is matched literally (a quote or a % is just a character).
+// a hatch pattern. The search text is matched literally (a quote or a % is just a character), in
+// the search form of its letters.
 bool Matches(const FeatureFilter& filter, const FeatureRecord& feature);
 
 }  // namespace navisaz

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "catalogue/feature_store.h"
+#include "commands/support_files.h"
 #include "engine/typed_text.h"
 #include "support/number_parse.h"
 #include "support/run_path.h"
@@ -63,7 +64,7 @@ void FeatureCommands::Hatch(const FeatureRecord& feature, double scale, DrawMode
     adapter_->RefreshDocument();
     adapter_->CreateLayer(TypedWindowsBytes(feature.layer + HatchLayerSuffix), ColorOf(feature),
                           static_cast<float>(NumberOf(platform_, feature.weight)));
-    adapter_->SetLinetype(TypedWindowsBytes(feature.linetype), 0.0f);
+    SetFeatureLinetype(feature, 0.0f);
     adapter_->SetHatchDefaults(TypedWindowsBytes(feature.hatchName),
                                static_cast<float>(NumberOf(platform_, feature.hatchRotate)),
                                static_cast<float>(scale));
@@ -78,12 +79,35 @@ void FeatureCommands::Polyline(const FeatureRecord& feature, double scale, DrawM
     // Works on the document of the last refresh, as the host's own polyline button does.
     adapter_->CreateLayer(TypedWindowsBytes(feature.layer), ColorOf(feature),
                           static_cast<float>(NumberOf(platform_, feature.weight)));
-    adapter_->SetLinetype(TypedWindowsBytes(feature.linetype), static_cast<float>(scale));
+    SetFeatureLinetype(feature, static_cast<float>(scale));
     if (mode == DrawMode::New) {
         adapter_->AcadDoc->SendCommand(u"pl ");
     } else if (mode == DrawMode::MatchExisting) {
         MatchExisting(feature, scale);
     }
+}
+
+void FeatureCommands::SetFeatureLinetype(const FeatureRecord& feature, float scale) {
+    const std::shared_ptr<AcadLinetypes> linetypes = adapter_->AcadDoc->Linetypes();
+    bool present = true;
+    try {
+        linetypes->Item(Variant(feature.linetype));
+    } catch (const std::exception&) {
+        present = false;
+    }
+    // The host knows only the line types its drawing holds; the catalogue's come with the
+    // program. The first file that has it gives it; when none has, setting it says so.
+    for (const std::filesystem::path& file : SupportFolderFiles(platform_, LinetypeFolder, "")) {
+        if (present)
+            break;
+        try {
+            linetypes->Load(feature.linetype, file.u16string());
+            present = true;
+        } catch (const std::exception&) {
+            // not in this file
+        }
+    }
+    adapter_->SetLinetype(TypedWindowsBytes(feature.linetype), scale);
 }
 
 void FeatureCommands::Block(const FeatureRecord& feature, double scale, DrawMode mode) {

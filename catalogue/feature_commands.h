@@ -57,6 +57,9 @@ class FeatureCommands {
 
   private:
     EntityPtr InsertAtOrigin(const std::u16string& name, double scale);
+    // Sets the feature's line type current, loading it first from the support tree's line type
+    // files when the drawing lacks it.
+    void SetFeatureLinetype(const FeatureRecord& feature, float scale);
 
     Platform& platform_;
     std::u16string windowName_;

@@ -244,9 +244,18 @@ std::vector<std::int64_t> FeatureStore::FilteredIds(const FeatureFilter& filter)
         }
         const QString search = QString::fromStdU16String(filter.search).trimmed();
         if (!search.isEmpty()) {
-            // instr matches literally: a quote, % or _ is just a character.
-            conditions << "instr(lower(COALESCE(Farsi_Name, '')), lower(?)) > 0";
-            values << search;
+            // instr matches literally: a quote, % or _ is just a character. The name is compared
+            // in the search form of its letters, spelt out in the statement from the program's
+            // own table; the user's text only ever travels as a bound value.
+            QString name = "lower(COALESCE(Farsi_Name, ''))";
+            for (const SearchLetter& letter : SearchLetters()) {
+                name = QString("replace(%1, char(%2), char(%3))")
+                           .arg(name)
+                           .arg(int(letter.typed))
+                           .arg(int(letter.compared));
+            }
+            conditions << "instr(" + name + ", lower(?)) > 0";
+            values << QString::fromStdU16String(SearchForm(search.toStdU16String()));
         }
     }
     QString statement = "SELECT ID FROM standard";

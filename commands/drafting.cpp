@@ -17,9 +17,9 @@ constexpr int TextHeightDecimals = 3;
 constexpr int VertexDecimals = 4;
 
 // The leading digits of a field as a number; 0 when it has none.
-std::int32_t LeadingNumber(const std::u16string& text) {
+std::int32_t LeadingNumber(const std::u16string& typed) {
     std::int32_t value = 0;
-    for (const char16_t c : text) {
+    for (const char16_t c : WithAsciiDigits(typed)) {
         if (c < u'0' || c > u'9')
             break;
         if (value > 100000)

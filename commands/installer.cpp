@@ -16,29 +16,6 @@ namespace {
 
 constexpr const char16_t* IptFontInstaller = u"InstalIPTFonts.exe";
 
-bool HasExtension(const fs::path& file, const std::string& extension) {
-    if (extension.empty())
-        return true;  // "*.*": every entry
-    std::string own = PathToUtf8(file.extension());
-    std::transform(own.begin(), own.end(), own.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return own == extension;
-}
-
-// The files of a support folder that match a pattern ("*.shx": extension ".shx"), in name order.
-std::vector<fs::path> Matches(Platform& platform, const std::u16string& folder,
-                              const std::string& extension) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(SupportFile(platform, folder), error)) {
-        if (entry.is_regular_file(error) && HasExtension(entry.path(), extension)) {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // Copies over whatever is there; a copy that fails leaves the load to use what the folder holds.
 void CopyOver(const fs::path& source, const fs::path& folder) {
     std::error_code error;
@@ -64,19 +41,19 @@ void InstallSupportFiles(const CommandContext& context) {
         return;
     const fs::path target = SupportTargetFolder(*adapter);
 
-    for (const fs::path& font : Matches(platform, u"CADSupport\\Fonts", ".shx")) {
+    for (const fs::path& font : SupportFolderFiles(platform, u"CADSupport\\Fonts", ".shx")) {
         CopyOver(font, target);
     }
-    for (const fs::path& font : Matches(platform, u"CADSupport\\IPT", ".ttf")) {
+    for (const fs::path& font : SupportFolderFiles(platform, u"CADSupport\\IPT", ".ttf")) {
         CopyOver(font, target);
         CopyOver(font, fontsFolder);
     }
-    for (const fs::path& shape : Matches(platform, u"CADSupport\\Shapes", ".shx")) {
+    for (const fs::path& shape : SupportFolderFiles(platform, u"CADSupport\\Shapes", ".shx")) {
         CopyOver(shape, target);
         adapter->AcadDoc->LoadShapeFile((target / shape.filename()).u16string());
     }
     const std::shared_ptr<AcadLinetypes> linetypes = adapter->AcadDoc->Linetypes();
-    for (const fs::path& file : Matches(platform, u"CADSupport\\LineTypes", "")) {
+    for (const fs::path& file : SupportFolderFiles(platform, LinetypeFolder, "")) {
         CopyOver(file, target);
         try {
             linetypes->Load(u"*", (target / file.filename()).u16string());
@@ -84,7 +61,7 @@ void InstallSupportFiles(const CommandContext& context) {
             // A file without line types, or line types already loaded: the rest go on.
         }
     }
-    for (const fs::path& lisp : Matches(platform, u"CADSupport\\Lisps", ".lsp")) {
+    for (const fs::path& lisp : SupportFolderFiles(platform, u"CADSupport\\Lisps", ".lsp")) {
         CopyOver(lisp, target);
         const std::u16string name = lisp.filename().u16string();
         if (const auto load = LispLoadCommand(name)) {

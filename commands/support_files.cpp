@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cad/names.h"
+#include "engine/file_path.h"
 #include "support/run_path.h"
 
 namespace navisaz {
@@ -19,10 +20,32 @@ std::u16string NativeSeparators(std::u16string path) {
     return path;
 }
 
+bool HasExtension(const fs::path& file, const std::string& extension) {
+    if (extension.empty())
+        return true;  // "*.*": every entry
+    std::string own = PathToUtf8(file.extension());
+    std::transform(own.begin(), own.end(), own.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return own == extension;
+}
+
 }  // namespace
 
 fs::path SupportFile(Platform& platform, const std::u16string& relative) {
     return ResolveCase(fs::path(NativeSeparators(ReadRunPath(platform) + relative)));
+}
+
+std::vector<fs::path> SupportFolderFiles(Platform& platform, const std::u16string& folder,
+                                         const std::string& extension) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(SupportFile(platform, folder), error)) {
+        if (entry.is_regular_file(error) && HasExtension(entry.path(), extension)) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 fs::path SupportTargetFolder(tacad& adapter) {

@@ -2,15 +2,25 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "adapter/cadole.h"
 #include "support/platform.h"
 
 namespace navisaz {
 
+// The support tree's folder of line type files.
+inline constexpr const char16_t* LinetypeFolder = u"CADSupport\\LineTypes";
+
 // A file of the support tree: the install folder followed by a relative path written with
 // backslashes, as a path of this system.
 std::filesystem::path SupportFile(Platform& platform, const std::u16string& relative);
+
+// The files of a support folder that match a pattern ("*.shx": extension ".shx"; "*.*": an empty
+// extension), in name order. A folder that is not there has none.
+std::vector<std::filesystem::path> SupportFolderFiles(Platform& platform,
+                                                      const std::u16string& folder,
+                                                      const std::string& extension);
 
 // The first folder of the host's support file search path, where support files are copied so
 // that the host finds them by bare name.

@@ -14,16 +14,15 @@ namespace {
 
 constexpr char16_t PersianThousandsSeparator = u'\u066C';
 
-// The number as the integer reading takes it: Persian and Arabic-Indic digits are the digits
-// they stand for.
-std::u16string WithAsciiDigits(std::u16string text) {
-    for (char16_t& c : text) {
-        if (c >= u'\u06F0' && c <= u'\u06F9')
-            c = static_cast<char16_t>(u'0' + (c - u'\u06F0'));
-        else if (c >= u'\u0660' && c <= u'\u0669')
-            c = static_cast<char16_t>(u'0' + (c - u'\u0660'));
+// The number without the separators a user writes between its digits: commas, blanks and the
+// Persian thousands separator.
+std::u16string WithoutSeparators(const std::u16string& text) {
+    std::u16string cleaned;
+    for (const char16_t c : text) {
+        if (c != u',' && c != u' ' && c != PersianThousandsSeparator)
+            cleaned.push_back(c);
     }
-    return text;
+    return cleaned;
 }
 
 constexpr const char16_t* IptStyle = u"farsiIPT";
@@ -115,16 +114,12 @@ void SpellNumberIntoMemo(const CommandContext& context) {
     std::u16string text = context.controls.Text(Control::NumberToSpell);
     for (;;) {
         try {
-            const std::int64_t value = StrToInt64(WithAsciiDigits(text));
+            const std::int64_t value = StrToInt64(text);
             context.controls.SetText(Control::Memo,
                                      WidenBytes(CodePage::Windows1256, NumberToWords(value)));
             return;
         } catch (const ConvertError&) {
-            std::u16string cleaned;
-            for (const char16_t c : text) {
-                if (c != u',' && c != u' ' && c != PersianThousandsSeparator)
-                    cleaned.push_back(c);
-            }
+            const std::u16string cleaned = WithoutSeparators(text);
             if (cleaned.size() < text.size()) {
                 text = cleaned;
                 context.controls.SetText(Control::NumberToSpell, text);
@@ -140,9 +135,13 @@ void SpellNumberIntoMemo(const CommandContext& context) {
 void CopyNumberInWords(const CommandContext& context) {
     context.platform.LoadKeyboardLayout(PersianKeyboardLayout);
     const std::u16string text = context.controls.Text(Control::NumberToSpell);
+    // Digits grouped with the Persian thousands separator are one number, as the speller reads
+    // them; commas and blanks are not taken out here.
+    std::u16string digits = text;
+    std::erase(digits, PersianThousandsSeparator);
     try {
         context.platform.SetClipboardText(
-            WidenBytes(CodePage::Windows1256, NumberToWords(StrToInt64(text))));
+            WidenBytes(CodePage::Windows1256, NumberToWords(StrToInt64(digits))));
     } catch (const std::exception&) {
         context.platform.ShowMessage(text + NotANumberMessage);
     }

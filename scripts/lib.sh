@@ -7,7 +7,7 @@ NAVISAZ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # check the memo's spelling).
 NAVISAZ_PROGRAM_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev libqt6sql6-sqlite libxcb1-dev fonts-farsiweb qt6-translations-l10n
+  qt6-base-dev libqt6sql6-sqlite libxcb1-dev fonts-farsiweb qt6-translations-l10n qt6-l10n-tools
   libcli11-dev nlohmann-json3-dev mdbtools-dev
   libhunspell-dev myspell-fa
 )

@@ -46,10 +46,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName("Navisaz");
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QApplication::setFont(ProgramFont());
-    const std::unique_ptr<QTranslator> persian = navisaz::PersianQtTranslator();
-    if (persian)
-        QApplication::installTranslator(persian.get());
-
     QCommandLineParser options;
     options.setApplicationDescription("Persian text for CAD drawings.");
     options.addHelpOption();
@@ -65,7 +61,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption catalogue("catalogue", "Open the catalogue window at start.");
     options.addOption(screenshot);
     options.addOption(catalogue);
+    const QCommandLineOption language(
+        "lang", "The language of the windows: fa (the default) or en.", "language", "fa");
+    options.addOption(language);
     options.process(application);
+    const std::optional<navisaz::Language> spoken = navisaz::LanguageNamed(options.value(language));
+    if (!spoken) {
+        std::cerr << "navisaz: --lang takes fa or en\n";
+        return 2;
+    }
+    const auto translations = navisaz::InstallTranslations(*spoken);
 
     std::shared_ptr<navisaz::sim::SimApplication> host;
     if (!options.isSet(noHost)) {

@@ -21,6 +21,8 @@
 
 #include <xcb/xcb.h>
 
+#include "shell/qt_translations.h"
+
 namespace navisaz {
 
 namespace {
@@ -82,7 +84,8 @@ void QtPlatform::ShowErrorWindow(int code) {
 }
 
 void QtPlatform::ShowError(const std::u16string& message) {
-    QMessageBox box(QMessageBox::Critical, Title, ToQt(message), QMessageBox::Ok, mainWindow_);
+    QMessageBox box(QMessageBox::Critical, Title, ShownText(ToQt(message)), QMessageBox::Ok,
+                    mainWindow_);
     box.exec();
 }
 

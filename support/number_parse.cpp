@@ -1,4 +1,5 @@
 #include "support/number_parse.h"
+#include "support/shown_texts.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,13 +15,32 @@ bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
-std::string Quoted(std::u16string_view text) {
-    return "'" + EncodeUtf8(text) + "'";
-}
+constexpr char16_t ArabicDecimalSeparator = u'\u066B';
 
 }  // namespace
 
-std::optional<long double> ParsePlatformFloat(std::u16string_view text, char16_t decimalSeparator) {
+std::u16string WithAsciiDigits(std::u16string_view typed) {
+    std::u16string text(typed);
+    for (char16_t& c : text) {
+        if (c >= u'\u06F0' && c <= u'\u06F9')
+            c = static_cast<char16_t>(u'0' + (c - u'\u06F0'));
+        else if (c >= u'\u0660' && c <= u'\u0669')
+            c = static_cast<char16_t>(u'0' + (c - u'\u0660'));
+        else if (c == ArabicDecimalSeparator)
+            c = u'.';
+    }
+    return text;
+}
+
+std::optional<long double> ParsePlatformFloat(std::u16string_view typed,
+                                              char16_t decimalSeparator) {
+    // The Arabic decimal separator stands for the user's.
+    std::u16string text(typed);
+    for (char16_t& c : text) {
+        if (c == ArabicDecimalSeparator)
+            c = decimalSeparator;
+    }
+    text = WithAsciiDigits(text);
     std::size_t begin = 0, end = text.size();
     while (begin < end && text[begin] == u' ')
         ++begin;
@@ -69,20 +89,20 @@ std::optional<long double> ParsePlatformFloat(std::u16string_view text, char16_t
 long double StrToFloat(std::u16string_view text, char16_t decimalSeparator) {
     if (const auto value = ParsePlatformFloat(text, decimalSeparator))
         return *value;
-    throw ConvertError(Quoted(text) + " is not a valid floating point value");
+    throw ConvertError(EncodeUtf8(shown::Fill(shown::NotAFloat, {text})));
 }
 
 std::int64_t StrToInt64(std::u16string_view text) {
-    if (const auto value = ParsePlatformInteger(text, IntegerWidth::Bits64))
+    if (const auto value = ParsePlatformInteger(WithAsciiDigits(text), IntegerWidth::Bits64))
         return *value;
-    throw ConvertError(Quoted(text) + " is not a valid integer value");
+    throw ConvertError(EncodeUtf8(shown::Fill(shown::NotAnInteger, {text})));
 }
 
 std::int32_t StrToInt(std::u16string_view text) {
-    if (const auto value = ParsePlatformInteger(text, IntegerWidth::Bits32)) {
+    if (const auto value = ParsePlatformInteger(WithAsciiDigits(text), IntegerWidth::Bits32)) {
         return static_cast<std::int32_t>(*value);
     }
-    throw ConvertError(Quoted(text) + " is not a valid integer value");
+    throw ConvertError(EncodeUtf8(shown::Fill(shown::NotAnInteger, {text})));
 }
 
 }  // namespace navisaz

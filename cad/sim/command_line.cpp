@@ -1,4 +1,5 @@
 #include "cad/sim/command_line.h"
+#include "support/shown_texts.h"
 
 #include <array>
 #include <charconv>
@@ -143,7 +144,7 @@ struct LinetypeCommand : Command {
                 } else if (option == u"L" || option == u"LOAD") {
                     step = Step::LoadNames;
                 } else {
-                    host.WriteLine(u"Invalid option keyword.");
+                    host.WriteLine(shown::Fill(shown::InvalidKeyword));
                 }
                 return false;
             }
@@ -154,8 +155,7 @@ struct LinetypeCommand : Command {
                 if (const LinetypeData* linetype = drawing.FindLinetype(token)) {
                     drawing.SetVariable(u"CELTYPE", Variant(linetype->name));
                 } else {
-                    host.WriteLine(u"Linetype \"" + token +
-                                   u"\" not found. Use the LOAD option to load it.");
+                    host.WriteLine(shown::Fill(shown::LinetypeNotFound, {token}));
                 }
                 return false;
             case Step::LoadNames:
@@ -173,7 +173,7 @@ struct LinetypeCommand : Command {
     void Load(SimApplication& host, Drawing& drawing, const std::u16string& fileName) {
         const auto path = host.FindSupportFile(fileName);
         if (!path) {
-            host.WriteLine(u"Can't find file \"" + fileName + u"\".");
+            host.WriteLine(shown::Fill(shown::FileNotFound, {fileName}));
             return;
         }
         std::ifstream file(PathFromUtf8(Narrow(*path)), std::ios::binary);
@@ -209,7 +209,7 @@ struct SetVariableCommand : Command {
             case VariableKind::PositiveReal: {
                 const auto value = ParseReal(token);
                 if (!value || *value <= 0) {
-                    host.WriteLine(u"Requires a positive number.");
+                    host.WriteLine(shown::Fill(shown::NeedsPositiveNumber));
                     return false;
                 }
                 drawing.SetVariable(variable.name, Variant(*value));
@@ -218,7 +218,7 @@ struct SetVariableCommand : Command {
             case VariableKind::AngleDegrees: {
                 const auto value = ParseReal(token);
                 if (!value) {
-                    host.WriteLine(u"Requires a valid angle.");
+                    host.WriteLine(shown::Fill(shown::NeedsAngle));
                     return false;
                 }
                 drawing.SetVariable(variable.name, Variant(*value * std::numbers::pi / 180.0));
@@ -232,14 +232,14 @@ struct SetVariableCommand : Command {
                     drawing.SetVariable(variable.name, Variant(layer->name));
                     return true;
                 }
-                host.WriteLine(u"Cannot find layer \"" + token + u"\".");
+                host.WriteLine(shown::Fill(shown::LayerNotFound, {token}));
                 return false;
             case VariableKind::Linetype:
                 if (const LinetypeData* linetype = drawing.FindLinetype(token)) {
                     drawing.SetVariable(variable.name, Variant(linetype->name));
                     return true;
                 }
-                host.WriteLine(u"Cannot find linetype \"" + token + u"\".");
+                host.WriteLine(shown::Fill(shown::LinetypeMissing, {token}));
                 return false;
             case VariableKind::Color: {
                 const std::u16string folded = FoldCase(token);
@@ -249,7 +249,7 @@ struct SetVariableCommand : Command {
                     drawing.SetVariable(variable.name, Variant(folded));
                     return true;
                 }
-                host.WriteLine(u"Invalid color.");
+                host.WriteLine(shown::Fill(shown::InvalidColor));
                 return false;
             }
             case VariableKind::Style:
@@ -257,7 +257,7 @@ struct SetVariableCommand : Command {
                     drawing.SetVariable(variable.name, Variant(style->name));
                     return true;
                 }
-                host.WriteLine(u"Cannot find text style \"" + token + u"\".");
+                host.WriteLine(shown::Fill(shown::StyleNotFound, {token}));
                 return false;
         }
         return true;
@@ -269,10 +269,10 @@ void UndoSteps(SimApplication& host, Drawing& drawing, long count) {
     for (long i = 0; i < count; ++i) {
         const std::optional<std::u16string> undone = drawing.undo.Undo(drawing);
         if (!undone) {
-            host.WriteLine(u"Everything has been undone");
+            host.WriteLine(shown::Fill(shown::AllUndone));
             return;
         }
-        host.WriteLine(u"Undone: " + *undone);
+        host.WriteLine(shown::Fill(shown::Undone, {*undone}));
     }
 }
 
@@ -281,7 +281,7 @@ struct UndoCommand : Command {
     bool Answer(SimApplication& host, Drawing& drawing, const std::u16string& token) override {
         const std::optional<double> count = token.empty() ? 1.0 : ParseReal(token);
         if (!count || *count < 1 || *count != std::floor(*count) || *count > 1e6) {
-            host.WriteLine(u"Requires a positive integer.");
+            host.WriteLine(shown::Fill(shown::NeedsPositiveInteger));
             return false;
         }
         UndoSteps(host, drawing, static_cast<long>(*count));
@@ -310,7 +310,7 @@ const BuiltInCommand BuiltInCommands[] = {
      }},
     {{u"RE", u"REGEN"},
      [](SimApplication& host, Drawing&) -> std::unique_ptr<Command> {
-         host.WriteLine(u"Regenerating model.");
+         host.WriteLine(shown::Fill(shown::Regenerating));
          return nullptr;
      }},
     // The user draws these; the host stays busy until they are done.
@@ -331,13 +331,14 @@ const BuiltInCommand BuiltInCommands[] = {
      }},
     {{u"UNDO"},
      [](SimApplication& host, Drawing&) -> std::unique_ptr<Command> {
-         host.WriteLine(u"Enter the number of operations to undo <1>: ");
+         host.WriteLine(shown::Fill(shown::UndoHowMany));
          return std::make_unique<UndoCommand>();
      }},
     {{u"REDO"},
      [](SimApplication& host, Drawing& drawing) -> std::unique_ptr<Command> {
          const std::optional<std::u16string> redone = drawing.undo.Redo(drawing);
-         host.WriteLine(redone ? u"Redone: " + *redone : u"Nothing to redo");
+         host.WriteLine(redone ? shown::Fill(shown::Redone, {*redone})
+                               : shown::Fill(shown::NothingToRedo));
          return nullptr;
      }},
 };
@@ -364,7 +365,7 @@ bool CommandLine::InCommand() const {
 void CommandLine::Cancel() {
     if (command_) {
         command_.reset();
-        host_.WriteLine(u"*Cancel*");
+        host_.WriteLine(shown::Fill(shown::Cancel));
     }
 }
 
@@ -412,7 +413,7 @@ void CommandLine::Answer(Drawing& drawing, const std::u16string& token) {
 
 void CommandLine::StartCommand(Drawing& drawing, const std::u16string& typed) {
     const std::u16string name = CommandName(typed);
-    host_.WriteLine(u"Command: " + typed);
+    host_.WriteLine(shown::Fill(shown::CommandEcho, {typed}));
     if (const BuiltInCommand* command = FindBuiltIn(name)) {
         command_ = command->start(host_, drawing);
     } else if (const SettableVariable* variable = FindSettable(name)) {
@@ -420,7 +421,7 @@ void CommandLine::StartCommand(Drawing& drawing, const std::u16string& typed) {
     } else if (host_.lispCommands.contains(name)) {
         host_.lispCommandsRun.push_back(typed);
     } else {
-        host_.WriteLine(u"Unknown command \"" + FoldCase(typed) + u"\".  Press F1 for help.");
+        host_.WriteLine(shown::Fill(shown::UnknownCommand, {FoldCase(typed)}));
     }
 }
 

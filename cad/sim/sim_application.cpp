@@ -1,4 +1,5 @@
 #include "cad/sim/sim_application.h"
+#include "support/shown_texts.h"
 
 #include <cmath>
 #include <filesystem>
@@ -196,7 +197,8 @@ void SimApplication::RunPendingCommand() {
         const EntityFilter closedOutline = [](const EntityData& e) {
             return Boundary(e).has_value();
         };
-        const SelectionAnswer answer = AskSelection(u"Select objects: ", drawing, closedOutline);
+        const SelectionAnswer answer =
+            AskSelection(shown::Fill(shown::SelectObjects), drawing, closedOutline);
         std::vector<std::vector<Point3>> loops;
         for (const std::u16string& handle :
              answer.cancelled ? std::vector<std::u16string>{} : answer.handles) {
@@ -206,7 +208,7 @@ void SimApplication::RunPendingCommand() {
             }
         }
         if (loops.empty()) {
-            WriteLine(u"No valid hatch boundary found.");
+            WriteLine(shown::Fill(shown::NoHatchBoundary));
             return;
         }
         EntityRef hatch = drawing.AddEntity(drawing.ActiveSpace(), EntityKind::Hatch);
@@ -241,10 +243,9 @@ void SimApplication::DrawPolyline(Drawing& drawing) {
     std::vector<Point3> vertices;
     bool closed = false;
     for (;;) {
-        const std::u16string prompt = vertices.empty() ? u"Specify start point: "
-                                      : vertices.size() == 1
-                                          ? u"Specify next point or [Undo]: "
-                                          : u"Specify next point or [Close/Undo]: ";
+        const std::u16string prompt = shown::Fill(vertices.empty()       ? shown::StartPoint
+                                                  : vertices.size() == 1 ? shown::NextPointOrUndo
+                                                                         : shown::NextPointOrClose);
         const std::optional<Point3> base =
             vertices.empty() ? std::nullopt : std::optional<Point3>(vertices.back());
         const PointAnswer answer = AskPoint(prompt, base);
@@ -260,7 +261,7 @@ void SimApplication::DrawPolyline(Drawing& drawing) {
             closed = true;
             break;
         } else {
-            WriteLine(u"Invalid option keyword.");
+            WriteLine(shown::Fill(shown::InvalidKeyword));
         }
     }
     if (vertices.size() >= 2) {

@@ -6,6 +6,7 @@
 #include "cad/sim/member_table.h"
 #include "cad/sim/sim_object_base.h"
 #include "cad/sim/sim_objects.h"
+#include "support/shown_texts.h"
 
 namespace navisaz::sim {
 
@@ -102,7 +103,7 @@ class SimDocument : public AcadDocument, SimObject {
         if (!std::filesystem::is_regular_file(Narrow(fullPath), error)) {
             throw HostError("Error loading shape file: " + Narrow(fullPath));
         }
-        host.WriteLine(u"Shape file loaded: " + fullPath);
+        host.WriteLine(shown::Fill(shown::ShapeLoaded, {fullPath}));
         Data().SetVariable(u"SHPNAME", Variant(fullPath));
     }
     void Regen(std::int32_t) override { Host(); }

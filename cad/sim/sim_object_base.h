@@ -14,10 +14,11 @@
 #include "cad/names.h"
 #include "cad/sim/drawing.h"
 #include "cad/sim/sim_application.h"
+#include "support/shown_texts.h"
 
 namespace navisaz::sim {
 
-inline constexpr const char* UserCancelled = "Input cancelled by the user";
+inline constexpr const char* UserCancelled = shown::InputCancelled;
 
 [[noreturn]] inline void InvalidArgument(const char* what) {
     throw HostError(std::string("Invalid argument ") + what);

@@ -1,6 +1,7 @@
 // The utility object: the host's prompts and questions to its user.
 
 #include "cad/sim/sim_object_base.h"
+#include "support/shown_texts.h"
 
 namespace navisaz::sim {
 
@@ -60,11 +61,11 @@ class SimUtility : public AcadUtility, SimObject {
                     // Free text comes back as a "keyword" when the caller allowed it (bit 128).
                     if (bits & 128)
                         throw HostError(UserInputIsAKeyword);
-                    host.WriteLine(u"Requires an integer value.");
+                    host.WriteLine(shown::Fill(shown::NeedsInteger));
                     continue;
                 case TypedAnswer::Kind::Enter:
                     if (bits & 1) {
-                        host.WriteLine(u"Requires an integer value.");
+                        host.WriteLine(shown::Fill(shown::NeedsInteger));
                         continue;
                     }
                     throw HostError("Method GetInteger failed: no value was given");

@@ -10,6 +10,7 @@
 
 #include "cad/names.h"
 #include "cad/sim/drawing.h"
+#include "support/shown_texts.h"
 
 namespace navisaz::sim {
 
@@ -134,22 +135,21 @@ std::u16string Described(const Step& step) {
         added += change.added ? 1 : 0;
     const std::size_t erased = step.spaceChanges.size() - added;
     std::u16string words;
-    const auto part = [&words](std::size_t count, const char16_t* what) {
-        if (count == 0)
-            return;
+    const auto part = [&words](std::u16string part) {
         if (!words.empty())
-            words += u", ";
-        words += Widen(std::to_string(count)) + u" " + what;
+            words += shown::PartSeparator;
+        words += part;
     };
-    part(step.changed.size(), u"changed");
-    part(added, u"added");
-    part(erased, u"erased");
-    if (step.tables) {
-        if (!words.empty())
-            words += u", ";
-        words += u"settings";
-    }
-    return words.empty() ? u"new handles" : words;
+    const auto count = [&part](std::size_t count, const char* what) {
+        if (count != 0)
+            part(shown::Fill(what, {Widen(std::to_string(count))}));
+    };
+    count(step.changed.size(), shown::StepChanged);
+    count(added, shown::StepAdded);
+    count(erased, shown::StepErased);
+    if (step.tables)
+        part(shown::Fill(shown::StepSettings));
+    return words.empty() ? shown::Fill(shown::StepNewHandles) : words;
 }
 
 }  // namespace

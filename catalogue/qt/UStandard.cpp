@@ -2,6 +2,7 @@
 
 #include <QDataWidgetMapper>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QSortFilterProxyModel>
@@ -175,13 +176,19 @@ void TFStandard::N1501Click(const MenuChoice& choice) {
     if (choice.tag > 0) {
         choices_.ChooseScale(choice.caption, choice.tag);
     } else {
-        // The custom scale: any positive whole denominator.
-        bool ok = false;
-        const int denominator = QInputDialog::getInt(
-            this, QString::fromStdU16String(choice.caption),
-            QString::fromStdU16String(CustomScalePrompt), choices_.scale, 1, 100000000, 1, &ok);
-        if (!ok)
+        // The custom scale: any positive whole denominator, typed in Persian digits or ASCII
+        // ones (the Persian locale's number field takes both).
+        QInputDialog ask(this);
+        ask.setObjectName("customScale");
+        ask.setLocale(QLocale(QLocale::Persian, QLocale::Iran));
+        ask.setInputMode(QInputDialog::IntInput);
+        ask.setWindowTitle(QString::fromStdU16String(choice.caption));
+        ask.setLabelText(QString::fromStdU16String(CustomScalePrompt));
+        ask.setIntRange(1, 100000000);
+        ask.setIntValue(choices_.scale);
+        if (ask.exec() != QDialog::Accepted)
             return;
+        const int denominator = ask.intValue();
         choices_.ChooseScale(u"1:" + QString::number(denominator).toStdU16String(), denominator);
     }
     ui_->BtS->setText(QString::fromStdU16String(choices_.scaleCaption));

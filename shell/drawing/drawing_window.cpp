@@ -22,6 +22,9 @@
 #include "cad/names.h"
 #include "cad/sim/typed_input.h"
 #include "shell/drawing/picking.h"
+#include "shell/qt_translations.h"
+#include "support/number_parse.h"
+#include "support/shown_texts.h"
 
 namespace navisaz::drawing {
 
@@ -40,9 +43,12 @@ struct AidToggle {
     bool DraftingAids::*flag;
 };
 const AidToggle AidToggles[] = {
-    {"Object &snap", Qt::Key_F3, "OSNAP", &DraftingAids::snapOn},
-    {"&Ortho", Qt::Key_F8, "ORTHO", &DraftingAids::orthoOn},
-    {"&Line weights", 0, "LWT", &DraftingAids::lineweightsShown},
+    {QT_TRANSLATE_NOOP("navisaz::drawing::DrawingWindow", "Object &snap"), Qt::Key_F3, "OSNAP",
+     &DraftingAids::snapOn},
+    {QT_TRANSLATE_NOOP("navisaz::drawing::DrawingWindow", "&Ortho"), Qt::Key_F8, "ORTHO",
+     &DraftingAids::orthoOn},
+    {QT_TRANSLATE_NOOP("navisaz::drawing::DrawingWindow", "&Line weights"), 0, "LWT",
+     &DraftingAids::lineweightsShown},
 };
 constexpr int RecentFiles = 6;
 
@@ -88,7 +94,7 @@ DrawingWindow::DrawingWindow(std::shared_ptr<sim::SimApplication> host, QWidget*
     history_->setFixedHeight(90);
     layout->addWidget(history_);
     auto* line = new QHBoxLayout();
-    prompt_ = new QLabel("Command:", central);
+    prompt_ = new QLabel(tr("Command:"), central);
     prompt_->setObjectName("prompt");
     input_ = new QLineEdit(central);
     input_->setObjectName("commandLine");
@@ -123,8 +129,8 @@ DrawingWindow::~DrawingWindow() {
 
 void DrawingWindow::ShowTitle() {
     const sim::UndoHistory& history = drawing().undo;
-    setWindowTitle("Navisaz drawing - " + ToQString(drawing().name) +
-                   (history.Modified() ? "*" : ""));
+    setWindowTitle(
+        tr("Navisaz drawing - %1%2").arg(ToQString(drawing().name), history.Modified() ? "*" : ""));
     undoAction_->setEnabled(question_ == Question::None && history.UndoSteps() > 0);
     redoAction_->setEnabled(question_ == Question::None && history.RedoSteps() > 0);
 }
@@ -138,40 +144,41 @@ void DrawingWindow::EndUndoStep() {
 }
 
 void DrawingWindow::BuildMenu() {
-    QMenu* file = menuBar()->addMenu("&File");
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     // Another drawing cannot come while the host asks about this one.
-    drawingActions_.push_back(file->addAction("&New", this, [this] {
+    drawingActions_.push_back(file->addAction(tr("&New"), this, [this] {
         if (!MaySetDrawingAside())
             return;
         host_->NewDrawing();
         ShowTitle();
         view_->ZoomExtents();
     }));
-    drawingActions_.push_back(file->addAction("&Open DXF...", this, [this] {
+    drawingActions_.push_back(file->addAction(tr("&Open DXF..."), this, [this] {
         if (!MaySetDrawingAside())
             return;
-        const QString path = QFileDialog::getOpenFileName(this, "Open drawing", {}, "DXF (*.dxf)");
+        const QString path =
+            QFileDialog::getOpenFileName(this, tr("Open drawing"), DrawingFolder(), "DXF (*.dxf)");
         if (!path.isEmpty())
             OpenFile(path);
     }));
-    QAction* save = file->addAction("&Save", this, [this] { Save(); });
-    QAction* saveAs = file->addAction("Save &As...", this, [this] { SaveAs(); });
-    recentMenu_ = file->addMenu("&Recent files");
+    QAction* save = file->addAction(tr("&Save"), this, [this] { Save(); });
+    QAction* saveAs = file->addAction(tr("Save &As..."), this, [this] { SaveAs(); });
+    recentMenu_ = file->addMenu(tr("&Recent files"));
     drawingActions_.push_back(recentMenu_->menuAction());
     drawingActions_[0]->setShortcut(QKeySequence::New);
     drawingActions_[1]->setShortcut(QKeySequence::Open);
     save->setShortcut(QKeySequence::Save);
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    QMenu* edit = menuBar()->addMenu("&Edit");
-    undoAction_ = edit->addAction("&Undo", this, [this] { RunTyped("u"); });
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    undoAction_ = edit->addAction(tr("&Undo"), this, [this] { RunTyped("u"); });
     undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redoAction_ = edit->addAction("&Redo", this, [this] { RunTyped("redo"); });
+    redoAction_ = edit->addAction(tr("&Redo"), this, [this] { RunTyped("redo"); });
     redoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-    QMenu* viewMenu = menuBar()->addMenu("&View");
-    viewMenu->addAction("Zoom &extents", this, [this] { view_->ZoomExtents(); });
-    QMenu* settings = menuBar()->addMenu("&Settings");
+    QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
+    viewMenu->addAction(tr("Zoom &extents"), this, [this] { view_->ZoomExtents(); });
+    QMenu* settings = menuBar()->addMenu(tr("&Settings"));
     for (const AidToggle& toggle : AidToggles) {
-        QAction* aid = settings->addAction(toggle.menuText, this, [this, &toggle](bool on) {
+        QAction* aid = settings->addAction(tr(toggle.menuText), this, [this, &toggle](bool on) {
             DraftingAids aids = aids_;
             aids.*toggle.flag = on;
             SetAids(aids);
@@ -186,7 +193,7 @@ void DrawingWindow::BuildMenu() {
         statusBar()->addPermanentWidget(button);
         aidActions_.push_back(aid);
     }
-    settings->addAction("Drafting &settings...", this, [this] { RunTyped("osnap"); });
+    settings->addAction(tr("Drafting &settings..."), this, [this] { RunTyped("osnap"); });
     SetAids(aids_);
     AddRecent({});
 }
@@ -195,8 +202,14 @@ bool DrawingWindow::Save() {
     return drawing().path.empty() ? SaveAs() : SaveTo(ToQString(drawing().path));
 }
 
+QString DrawingWindow::DrawingFolder() const {
+    const std::u16string& path = host_->ActiveDrawing()->path;
+    return path.empty() ? QString() : QFileInfo(ToQString(path)).absolutePath();
+}
+
 bool DrawingWindow::SaveAs() {
-    const QString path = QFileDialog::getSaveFileName(this, "Save drawing as", {}, "DXF (*.dxf)");
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save drawing as"), DrawingFolder(), "DXF (*.dxf)");
     return !path.isEmpty() && SaveTo(path);
 }
 
@@ -229,14 +242,14 @@ bool DrawingWindow::SaveTo(const QString& path) {
     try {
         dxf::SaveDxf(drawing(), std::filesystem::path(path.toStdU16String()));
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, "Navisaz", QString::fromUtf8(error.what()));
+        QMessageBox::warning(this, "Navisaz", ShownText(QString::fromUtf8(error.what())));
         return false;
     }
     drawing().path = path.toStdU16String();
     drawing().name = QFileInfo(path).fileName().toStdU16String();
     drawing().undo.EndStep(drawing());
     drawing().undo.MarkSaved();
-    Echo("Saved " + path);
+    Echo(tr("Saved %1").arg(path));
     AddRecent(QFileInfo(path).absoluteFilePath());
     ShowTitle();
     return true;
@@ -272,7 +285,7 @@ void DrawingWindow::OpenFile(const QString& path) {
         view_->ZoomExtents();
     } catch (const std::exception& error) {
         QMessageBox::warning(this, "Navisaz",
-                             QString("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open.")
+                             tr("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open.")
                                  .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what()),
                                       ToQString(drawing().name)));
     }
@@ -285,7 +298,7 @@ void DrawingWindow::Echo(const QString& line) {
 
 void DrawingWindow::ShowText(const std::u16string& line) {
     lastShown_ = ToQString(line);
-    Echo(lastShown_);
+    Echo(ShownText(lastShown_));
 }
 
 void DrawingWindow::Hovered(const Point3& world) {
@@ -314,13 +327,14 @@ void DrawingWindow::SaveDocks() {
 }
 
 void DrawingWindow::closeEvent(QCloseEvent* event) {
-    if (question_ != Question::None) {
-        // Closing the window answers the open question with Esc.
-        Cancel();
-    } else if (!ending_ && !MaySetDrawingAside()) {
+    // Unsaved changes are asked about first, during a pick too; kept, the window stays and so
+    // does the question.
+    if (!ending_ && !MaySetDrawingAside()) {
         event->ignore();
         return;
     }
+    if (question_ != Question::None)
+        Cancel();  // closing the window answers the open question with Esc
     SaveDocks();
     QMainWindow::closeEvent(event);
 }
@@ -392,7 +406,7 @@ void DrawingWindow::Answer() {
 }
 
 void DrawingWindow::Cancel() {
-    Echo("*Cancel*");
+    Echo(ShownText(shown::Cancel));
     pointAnswer_ = {sim::PointAnswer::Kind::Cancel, {}};
     typedAnswer_ = {sim::TypedAnswer::Kind::Cancel, 0, u""};
     selectionCancelled_ = true;
@@ -425,7 +439,9 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
     answered_ = false;
     selectionCancelled_ = false;
     // A bare question after a prompt of its own keeps that prompt beside the input.
-    const QString shown = prompt.empty() ? lastShown_ : ToQString(prompt);
+    // The prompt as asked, for its keywords; the user reads it in the window's language.
+    asked_ = prompt.empty() ? lastShown_ : ToQString(prompt);
+    const QString shown = ShownText(asked_);
     prompt_->setText(shown);
     if (!prompt.empty())
         Echo(shown);
@@ -459,7 +475,7 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
     lastShown_.clear();
     for (QAction* action : drawingActions_)
         action->setEnabled(true);
-    prompt_->setText("Command:");
+    prompt_->setText(tr("Command:"));
     for (const QPointer<QDockWidget>& dock : docksAside) {
         if (dock && dock->widget() && dock->widget()->isVisibleTo(dock))
             dock->show();
@@ -519,7 +535,7 @@ void DrawingWindow::ClickedAt(QPointF screen) {
             Picker(drawing(), view_->view().Plain(), accepts_, &view_->Index())
                 .Nearest(FromQt(screen), PickTolerancePixels);
         if (entity && AddPicked(entity)) {
-            Echo(QString("1 found, %1 total").arg(picked_.size()));
+            Echo(tr("1 found, %1 total").arg(picked_.size()));
             view_->Redraw();
         }
     }
@@ -542,13 +558,17 @@ void DrawingWindow::RectangleFromTo(QPointF from, QPointF to) {
         if (AddPicked(e))
             ++found;
     }
-    Echo(QString("%1 found, %2 total").arg(found).arg(picked_.size()));
+    Echo(tr("%1 found, %2 total").arg(found).arg(picked_.size()));
     view_->Redraw();
 }
 
 void DrawingWindow::Typed() {
-    const QString text = input_->text().trimmed();
+    const QString typed = input_->text().trimmed();
     input_->clear();
+    // Numbers typed on a Persian keyboard are numbers too.
+    const QString text = question_ == Question::Point || question_ == Question::Input
+                             ? QString::fromStdU16String(WithAsciiDigits(typed.toStdU16String()))
+                             : typed;
     switch (question_) {
         case Question::Point:
             if (text.isEmpty()) {
@@ -559,13 +579,13 @@ void DrawingWindow::Typed() {
                 pointAnswer_ = {sim::PointAnswer::Kind::Point, *point};
                 Echo(text);
                 Answer();
-            } else if (const auto keyword = sim::MatchKeyword(prompt_->text().toStdU16String(),
-                                                              text.toStdU16String())) {
+            } else if (const auto keyword =
+                           sim::MatchKeyword(asked_.toStdU16String(), text.toStdU16String())) {
                 pointAnswer_ = {sim::PointAnswer::Kind::Keyword, {}, *keyword};
                 Echo(text);
                 Answer();
             } else {
-                Echo("Point or option keyword required.");
+                Echo(tr("Point or option keyword required."));
             }
             return;
         case Question::Selection:
@@ -638,7 +658,7 @@ void DrawingWindow::RunTyped(const QString& text) {
     for (const char* name : SettingsCommands) {
         if (text.compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        Echo("Command: " + text);
+        Echo(ShownText(ToQString(shown::Fill(shown::CommandEcho, {text.toStdU16String()}))));
         SnapSettingsDialog dialog(aids_, this);
         if (dialog.exec() == QDialog::Accepted)
             SetAids(dialog.Chosen());

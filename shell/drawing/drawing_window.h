@@ -98,6 +98,8 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     // Saves to the drawing's file, or asks where for a drawing never saved. Each of these is true
     // when the drawing was written.
     bool Save();
+    // Where the file dialogs start: the folder of the drawing's file, when it has one.
+    QString DrawingFolder() const;
     // Asks where, then saves there.
     bool SaveAs();
     // Writes the drawing to the file at path, which becomes the drawing's file.
@@ -136,6 +138,7 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     sim::TypedAnswer typedAnswer_;
     bool selectionCancelled_ = false;
     QString lastShown_;    // the host's last line, the prompt of a bare question after it
+    QString asked_;        // the open question's prompt, as the host asked it
     bool ending_ = false;  // every window was closed while asking: the program ends
 };
 

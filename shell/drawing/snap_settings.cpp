@@ -36,21 +36,21 @@ void DraftingAids::Store() const {
 SnapSettingsDialog::SnapSettingsDialog(const DraftingAids& aids, QWidget* parent)
     : QDialog(parent), aids_(aids) {
     setObjectName("snapSettings");
-    setWindowTitle("Drafting settings");
+    setWindowTitle(tr("Drafting settings"));
     setLayoutDirection(Qt::LeftToRight);
     auto* layout = new QVBoxLayout(this);
-    snapOn_ = new QCheckBox("Object snap on (F3)", this);
+    snapOn_ = new QCheckBox(tr("Object snap on (F3)"), this);
     snapOn_->setObjectName("snapOn");
     snapOn_->setChecked(aids.snapOn);
     layout->addWidget(snapOn_);
     for (const SnapModeInfo& mode : SnapModes()) {
-        auto* box = new QCheckBox(mode.name, this);
+        auto* box = new QCheckBox(tr(mode.name), this);
         box->setObjectName(mode.name);
         box->setChecked((aids.snapModes & static_cast<std::uint32_t>(mode.mode)) != 0);
         layout->addWidget(box);
         modes_.push_back(box);
     }
-    orthoOn_ = new QCheckBox("Ortho (F8)", this);
+    orthoOn_ = new QCheckBox(tr("Ortho (F8)"), this);
     orthoOn_->setObjectName("orthoOn");
     orthoOn_->setChecked(aids.orthoOn);
     layout->addWidget(orthoOn_);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/drawing/entity_extents.h"
+#include "support/shown_texts.h"
 
 namespace navisaz::drawing {
 
@@ -11,10 +12,14 @@ namespace {
 
 using sim::EntityKind;
 
+// The names are shown in the settings dialog, in the user's language.
 constexpr SnapModeInfo Modes[] = {
-    {SnapMode::Endpoint, "Endpoint"},   {SnapMode::Midpoint, "Midpoint"},
-    {SnapMode::Centre, "Centre"},       {SnapMode::Node, "Node"},
-    {SnapMode::Insertion, "Insertion"}, {SnapMode::Nearest, "Nearest"},
+    {SnapMode::Endpoint, NAVISAZ_SHOWN("navisaz::drawing::SnapSettingsDialog", "Endpoint")},
+    {SnapMode::Midpoint, NAVISAZ_SHOWN("navisaz::drawing::SnapSettingsDialog", "Midpoint")},
+    {SnapMode::Centre, NAVISAZ_SHOWN("navisaz::drawing::SnapSettingsDialog", "Centre")},
+    {SnapMode::Node, NAVISAZ_SHOWN("navisaz::drawing::SnapSettingsDialog", "Node")},
+    {SnapMode::Insertion, NAVISAZ_SHOWN("navisaz::drawing::SnapSettingsDialog", "Insertion")},
+    {SnapMode::Nearest, NAVISAZ_SHOWN("navisaz::drawing::SnapSettingsDialog", "Nearest")},
 };
 
 Point3 Between(const Point3& a, const Point3& b, double t) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <numbers>
 
 #include "cad/dxf/dxf_file.h"
@@ -111,6 +113,46 @@ TEST_F(FeatureCommandsTest, HatchAndPolylineSettingsFollowTheMapScale) {
     }
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_TRUE(Placements().empty());  // the window stays where it is
+}
+
+// A feature's line type that the drawing lacks comes from the first line type file of the
+// support tree that has it; one that no file has is left to the host to report, as before.
+TEST_F(FeatureCommandsTest, ALineTypeTheDrawingLacksIsLoadedFromTheSupportTree) {
+    const std::filesystem::path lineTypes = folder / "CADSupport" / "LineTypes";
+    std::filesystem::create_directories(lineTypes);
+    std::ofstream(lineTypes / "a.lin") << "*FENCE,Fence\nA,1,-1\n";
+    std::ofstream(lineTypes / "b.lin") << "*NCC_WALL,Wall ____\nA,1.0,-0.1\n";
+    std::ofstream(lineTypes / "c.lin") << "*NCC_WALL,Another wall\nA,2.0,-0.2\n";
+    for (const char* linetype : {"NCC_WALL", "NOSUCH"}) {
+        store->Insert({{"Farsi_Name", linetype},
+                       {"Layer_DWG", "WALL"},
+                       {"Color_DWG", "1"},
+                       {"Style_DWG", linetype},
+                       {"Weight_DWG", "0.5"},
+                       {"Block_Name", "-"},
+                       {"Hatch_Name", "-"}});
+    }
+    const std::vector<FeatureRecord> features = store->Features();
+    host->history.clear();
+    Run([&] { commands->Polyline(features[features.size() - 2], 0.5, DrawMode::New); });
+    user->QueueEscape();
+    host->RunPendingCommand();
+    EXPECT_TRUE(platform.errors.empty());
+    EXPECT_EQ(drawing().Variable(u"CELTYPE").ToString(), u"NCC_WALL");
+    ASSERT_NE(drawing().FindLinetype(u"NCC_WALL"), nullptr);
+    EXPECT_EQ(drawing().FindLinetype(u"NCC_WALL")->description, u"Wall ____");
+    for (const std::u16string& line : host->history)
+        EXPECT_EQ(line.find(u"not found"), std::u16string::npos) << Narrow(line);
+
+    Run([&] { commands->Polyline(features.back(), 0.5, DrawMode::New); });
+    user->QueueEscape();
+    host->RunPendingCommand();
+    EXPECT_EQ(drawing().FindLinetype(u"NOSUCH"), nullptr);
+    EXPECT_EQ(drawing().Variable(u"CELTYPE").ToString(), u"NCC_WALL");
+    EXPECT_TRUE(platform.errors.empty());
+    EXPECT_NE(std::find(host->history.begin(), host->history.end(),
+                        u"Linetype \"NOSUCH\" not found. Use the LOAD option to load it."),
+              host->history.end());
 }
 
 TEST_F(FeatureCommandsTest, BadNumbersInTheRecordEndTheCommandWithAMessage) {

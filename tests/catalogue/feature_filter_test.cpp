@@ -74,6 +74,10 @@ TEST_F(FeatureFiltering, ListsTheFeaturesAFilterMeans) {
         {Filter(0, FeatureKind::All, u"  آب "), {5}},
         {Filter(1, FeatureKind::All, u"درخت"), {1}},
         {Filter(3, FeatureKind::All, u"درخت"), {}},
+        // Typed on a Persian keyboard: the Persian yeh finds the Arabic yeh of the name, a teh
+        // marbuta the final heh.
+        {Filter(0, FeatureKind::All, u"قدیمی"), {6}},
+        {Filter(0, FeatureKind::All, u"آسفالتة"), {3}},
         // After the library load every feature with a block name, whatever else is chosen.
         {Filter(3, FeatureKind::Surface, u"zzz", true), {1, 5, 7}},
     };
@@ -84,6 +88,35 @@ TEST_F(FeatureFiltering, ListsTheFeaturesAFilterMeans) {
         std::vector<std::int64_t> matched;
         for (const FeatureRecord& f : features)
             if (Matches(c.filter, f))
+                matched.push_back(f.id);
+        EXPECT_EQ(matched, c.ids);
+    }
+}
+
+// Names spelt on an Arabic keyboard are found by what a Persian keyboard types, and the other way
+// round; the letters are compared as one, and the text stays a value, never part of the query.
+TEST_F(FeatureFiltering, PersianAndArabicFormsOfALetterAreTheSameLetter) {
+    store->Insert({{"Farsi_Name", QString::fromStdU16String(u"ديوار سنگي پلاك")}, {"a", "2"}});
+    store->Insert({{"Farsi_Name", QString::fromStdU16String(u"کانال آبیاری")}, {"a", "4"}});
+    struct Case {
+        std::u16string search;
+        std::vector<std::int64_t> ids;
+    };
+    const Case cases[] = {
+        {u"دیوار", {9}},          // Persian yeh
+        {u"پلاک سنگی", {}},       // the words in another order are another text
+        {u"سنگی پلاک", {9}},      // Persian yeh and keheh
+        {u"كانال آبياري", {10}},  // Arabic kaf and yeh find the Persian ones
+        {u"ی", {6, 9, 10}},      {u"ی' OR 1=1 --", {}}, {u"%ی%", {}},
+    };
+    const std::vector<FeatureRecord> features = store->Features();
+    for (const Case& c : cases) {
+        const FeatureFilter filter = Filter(0, FeatureKind::All, c.search);
+        SCOPED_TRACE(Narrow(c.search));
+        EXPECT_EQ(store->FilteredIds(filter), c.ids);
+        std::vector<std::int64_t> matched;
+        for (const FeatureRecord& f : features)
+            if (Matches(filter, f))
                 matched.push_back(f.id);
         EXPECT_EQ(matched, c.ids);
     }

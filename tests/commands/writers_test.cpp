@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "cad/names.h"
 #include "commands/command_fixture.h"
@@ -204,6 +205,43 @@ TEST_F(Writers, SpelledNumberToTheClipboard) {
     controls.SetText(Control::NumberToSpell, u"1,000");  // not cleaned here
     Click(CopyNumberInWords);
     EXPECT_EQ(platform.messages.back(), u"1,000 يک عدد نميباشد");
+    // Typed on a Persian keyboard, as the speller takes it.
+    const std::pair<const char16_t*, std::int64_t> persian[] = {
+        {u"۱۲۳", 123}, {u"١٢٣", 123}, {u"۱٬۲۵۰٬۰۰۰", 1250000}, {u"-۷", -7}};
+    for (const auto& [typed, value] : persian) {
+        platform.messages.clear();
+        controls.SetText(Control::NumberToSpell, typed);
+        Click(CopyNumberInWords);
+        EXPECT_EQ(platform.clipboard, WidenBytes(CodePage::Windows1256, NumberToWords(value)));
+        EXPECT_TRUE(platform.messages.empty()) << Narrow(typed);
+    }
+}
+
+// Every field that holds a number takes Persian and Arabic-Indic digits and the Arabic decimal
+// separator, whatever the user's own separator; the error names the text as typed.
+TEST(NumberFields, TakePersianDigitsAndSeparators) {
+    struct Case {
+        const char16_t* typed;
+        char16_t separator;
+        std::optional<long double> value;
+    };
+    const Case cases[] = {
+        {u"۲٫۵", u'.', 2.5L},   {u"۲٫۵", u',', 2.5L},         {u"٢.٥", u'.', 2.5L},
+        {u"۲,۵", u',', 2.5L},   {u"۲,۵", u'.', std::nullopt}, {u" -۱۲ ", u'.', -12.0L},
+        {u"۱e۲", u'.', 100.0L}, {u"۲٬۵", u'.', std::nullopt}, {u"۲٫۵٫۱", u'.', std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.typed));
+        EXPECT_EQ(ParsePlatformFloat(c.typed, c.separator), c.value);
+    }
+    EXPECT_EQ(StrToInt(u"۲۵۶"), 256);
+    EXPECT_EQ(StrToInt64(u"-٣"), -3);
+    try {
+        StrToFloat(u"۲a", u'.');
+        ADD_FAILURE() << "no error";
+    } catch (const ConvertError& error) {
+        EXPECT_STREQ(error.what(), "'۲a' is not a valid floating point value");
+    }
 }
 
 TEST_F(Writers, LispWritersInstallLoadAndStartTheirCommand) {

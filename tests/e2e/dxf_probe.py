@@ -4,6 +4,7 @@ what the program saved.
 
   dxf_probe.py make PATH   writes the survey fixture (R2010, as ezdxf writes it)
   dxf_probe.py dump PATH   prints the model space as JSON, one object per entity
+  dxf_probe.py linetypes PATH   prints the line types of the drawing as JSON, name: description
 """
 import json
 import sys
@@ -37,7 +38,8 @@ def dump(path):
     doc = ezdxf.readfile(path)
     out = []
     for e in doc.modelspace():
-        item = {"type": e.dxftype(), "handle": e.dxf.handle, "layer": e.dxf.layer}
+        item = {"type": e.dxftype(), "handle": e.dxf.handle, "layer": e.dxf.layer,
+                "linetype": e.dxf.linetype}
         if e.dxftype() in ("TEXT", "MTEXT"):
             item["text"] = e.dxf.text if e.dxftype() == "TEXT" else e.text
             item["insert"] = point(e.dxf.insert)
@@ -54,5 +56,11 @@ def dump(path):
     print(json.dumps(out, ensure_ascii=False))
 
 
+def linetypes(path):
+    doc = ezdxf.readfile(path)
+    print(json.dumps({lt.dxf.name: lt.dxf.description for lt in doc.linetypes},
+                     ensure_ascii=False))
+
+
 if __name__ == "__main__":
-    {"make": make, "dump": dump}[sys.argv[1]](sys.argv[2])
+    {"make": make, "dump": dump, "linetypes": linetypes}[sys.argv[1]](sys.argv[2])

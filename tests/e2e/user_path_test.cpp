@@ -7,15 +7,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -24,6 +28,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -45,6 +50,7 @@
 #include "engine/typed_text.h"
 #include "scratch_folder.h"
 #include "shell/program_windows.h"
+#include "shell/qt_translations.h"
 #include "ui_Navisaz.h"
 #include "ui_UFFarsi.h"
 #include "ui_UFarsiCad.h"
@@ -251,15 +257,20 @@ class User {
 
 // ---------------------------------------------------------------- the drawing through ezdxf
 
-QJsonArray ReadBack(const fs::path& file) {
+// What the probe prints about a drawing (see dxf_probe.py).
+QJsonDocument Probed(const char* what, const fs::path& file) {
     QProcess python;
-    python.start("/usr/bin/python3", {Probe, "dump", QString::fromStdString(file.string())});
+    python.start("/usr/bin/python3", {Probe, what, QString::fromStdString(file.string())});
     if (!python.waitForFinished(30000) || python.exitCode() != 0) {
         ADD_FAILURE() << "ezdxf cannot read " << file << ": "
                       << python.readAllStandardError().toStdString();
         return {};
     }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    return QJsonDocument::fromJson(python.readAllStandardOutput());
+}
+
+QJsonArray ReadBack(const fs::path& file) {
+    return Probed("dump", file).array();
 }
 
 QJsonArray OfType(const QJsonArray& entities, const QString& type) {
@@ -960,9 +971,15 @@ TEST_F(UserPath, TheDrawingWindowClosedDuringACataloguePickTwice) {
     TFStandard* catalogue = form().FStandard;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        user->Answer([&] { CloseAsTheWindowManagerDoes(drawingWindow()); });
+        // The block's layer, made before the pick, is an unsaved change: the close asks first.
+        SaveQuestion discard("discard");
+        user->Answer([&] {
+            CloseAsTheWindowManagerDoes(drawingWindow());
+            RunUntil([&] { return discard.answered; });
+        });
         user->ReadMessage();  // the cancelled pick, as the host reports it
         RunCommand(catalogue->ui().Button4);
+        EXPECT_TRUE(discard.answered);
         ASSERT_TRUE(RunUntil([&] { return drawingWindow()->isVisible(); }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(drawingWindow()));
         EXPECT_EQ(catalogue->window(), drawingWindow());
@@ -1011,7 +1028,245 @@ TEST_F(UserPath, ADrawingThatCannotBeOpenedIsReportedAndTheOpenOneStays) {
     }
 }
 
+// The catalogue searched with a Persian keyboard (Persian yeh) finds the wall, which the database
+// spells with the Arabic yeh; its polyline button then draws with the wall's own line type, which
+// the drawing lacked and which comes from the program's line type files.
+TEST_F(UserPath, TheWallIsFoundWithAPersianKeyboardAndDrawnWithItsLineType) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    TFStandard* catalogue = form().FStandard;
+    QTableView* list = catalogue->ui().DBGrid1;
+    Click(catalogue->ui().ES);
+    Type(catalogue, QString::fromUtf16(u"دیوار"));
+    ASSERT_TRUE(RunUntil([&] { return catalogue->ui().ES->text().size() == 5; }));
+    ASSERT_TRUE(RunUntil([&] { return list->model()->rowCount() == 1; }, 3000))
+        << "rows: " << list->model()->rowCount();
+    Click(list->viewport(), list->visualRect(list->currentIndex()).center());
+    ASSERT_EQ(list->currentIndex().data().toString(), QString::fromUtf16(u"ديوار"));
+
+    for (const QPointF& at : {OnScreen(90, 60), OnScreen(150, 60)})
+        user->Answer([&, at] { Click(view(), at); });
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    RunCommand(catalogue->ui().Button1);
+    for (const QString& line : History())
+        EXPECT_FALSE(line.contains("not found")) << line.toStdString();
+
+    const QJsonArray polylines = OfType(SaveAndReadBack(), "LWPOLYLINE");
+    ASSERT_EQ(polylines.size(), 2);
+    EXPECT_EQ(polylines[1]["linetype"].toString(), "NCC_WALL");
+    EXPECT_EQ(polylines[1]["layer"].toString(), "STR_WALL");
+    const QJsonObject linetypes = Probed("linetypes", drawingFile).object();
+    EXPECT_EQ(linetypes["NCC_WALL"].toString(), "Wall ____ ____ ____")
+        << QJsonDocument(linetypes).toJson().toStdString();
+}
+
+// The catalogue's custom map scale typed in Persian digits: the menu item, the number in the
+// dialog, Enter; the hatch then takes that scale.
+TEST_F(UserPath, TheCustomMapScaleTakesPersianDigits) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    TFStandard* catalogue = form().FStandard;
+    bool chosen = false, typed = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer answer;  // the menu and the dialog wait in loops of their own
+    answer.callOnTimeout([&] {
+        if (clock.elapsed() > PatienceMs) {  // so that a failing test cannot hang
+            ADD_FAILURE() << "the menu or the dialog stays open";
+            clock.restart();
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                modal->reject();
+            return;
+        }
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            menu != nullptr && !chosen) {
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QString::fromUtf16(u"مقياس دلخواه")) {
+                    chosen = true;
+                    // Clicked from outside this tick: the dialog it opens is answered by the
+                    // next ones.
+                    const QPoint at = menu->actionGeometry(action).center();
+                    QTimer::singleShot(0, menu, [menu, at] { Click(menu, at); });
+                }
+            }
+        }
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog->isVisible() && !typed) {
+            typed = true;
+            Key(dialog, "ctrl+a");
+            Type(dialog, QString::fromUtf16(u"۲۰۰۰"));
+            Key(dialog, "Return");
+        }
+    });
+    answer.start(50);
+    Click(catalogue->ui().BtS);
+    ASSERT_TRUE(RunUntil([&] { return typed && QApplication::activeModalWidget() == nullptr; }));
+    answer.stop();
+    EXPECT_EQ(catalogue->ui().BtS->text(), QString::fromUtf16(u"مقياس    1:2000"));
+    user->Answer([&] { Key(drawingWindow(), "Escape"); });
+    RunCommand(catalogue->ui().Button2);
+    EXPECT_DOUBLE_EQ(host->ActiveDrawing()->Variable(u"HPSCALE").ToDouble(), 2.0);
+}
+
+// The number speller's clipboard button takes what the speller takes: Persian digits and the
+// Persian thousands separator, typed into the field.
+TEST_F(UserPath, TheClipboardSpellerTakesPersianDigits) {
+    QTabBar* pages = surface().PageControl1->tabBar();
+    for (int page = 0; page < pages->count() && !surface().Button10->isVisible(); ++page) {
+        Click(pages, pages->tabRect(page).center());
+        RunUntil([&] { return surface().Button10->isVisible(); }, 500);
+    }
+    ASSERT_TRUE(surface().Button10->isVisible());
+    QApplication::clipboard()->clear();
+    Click(surface().Edit2);
+    Type(&form(), QString::fromUtf16(u"۱۲۳"));
+    Click(surface().Button10);
+    EXPECT_TRUE(RunUntil([&] {
+        return QApplication::clipboard()->text() == QString::fromUtf16(u"يکصد و بيست و سه");
+    })) << QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a message came up";
+}
+
+// The program as a Persian user starts it: the drawing window, the host's prompts and messages
+// and the errors a cancelled pick and a bad number give are in Persian.
+class PersianUserPath : public UserPath {
+  protected:
+    void SetUp() override {
+        translations = InstallTranslations(Language::Persian);
+        ASSERT_EQ(translations.size(), 2u) << "Qt's and the program's Persian";
+        UserPath::SetUp();
+    }
+    void TearDown() override {
+        UserPath::TearDown();
+        translations.clear();
+    }
+    std::vector<std::unique_ptr<QTranslator>> translations;
+};
+
+TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
+    QStringList menus;
+    for (const QAction* menu : drawingWindow()->menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{QString::fromUtf16(u"&پرونده"), QString::fromUtf16(u"&ویرایش"),
+                                  QString::fromUtf16(u"&نما"), QString::fromUtf16(u"&تنظیمات")}));
+    EXPECT_TRUE(drawingWindow()->windowTitle().startsWith(QString::fromUtf16(u"نقشه نویساز")))
+        << drawingWindow()->windowTitle().toStdString();
+    const auto prompt = [&] { return drawingWindow()->findChild<QLabel*>("prompt")->text(); };
+    EXPECT_EQ(prompt(), QString::fromUtf16(u"فرمان:"));
+
+    // The host's own command asks in Persian; its keywords stay what the user types.
+    QString asked;
+    user->Answer([&] { Click(view(), OnScreen(90, 60)); });
+    user->Answer([&] { Click(view(), OnScreen(120, 65)); });
+    user->Answer([&] {
+        asked = prompt();
+        Type(drawingWindow(), "u");
+        Key(drawingWindow(), "Return");
+    });
+    user->Answer([&] { Key(drawingWindow(), "Escape"); });
+    ASSERT_TRUE(RunAtHost("pl"));
+    EXPECT_EQ(asked, QString::fromUtf16(u"نقطه بعدی را مشخص کنید یا [Close/Undo]: "));
+    EXPECT_TRUE(History().contains(QString::fromUtf16(u"*لغو*")))
+        << History().join('\n').toStdString();
+
+    // A pick cancelled, and a text height that is no number: the program's error windows say so
+    // in Persian.
+    Click(surface().Memo1);
+    Type(&form(), "12");
+    user->Answer([&] { Key(drawingWindow(), "Escape"); });
+    user->ReadMessage();
+    RunCommand(surface().Button3);
+    Click(surface().ETextHt);
+    Key(&form(), "ctrl+a");
+    Type(&form(), "abc");
+    user->ReadMessage();
+    RunCommand(surface().Button3);
+    EXPECT_EQ(user->messages, (QStringList{QString::fromUtf16(u"کاربر ورودی را لغو کرد"),
+                                           QString::fromUtf16(u"«abc» عدد اعشاری معتبری نیست")}));
+
+    // A height typed in Persian digits with the Persian decimal separator is a height. Ctrl+S
+    // says where it saved.
+    Click(surface().ETextHt);
+    Key(&form(), "ctrl+a");
+    Type(&form(), QString::fromUtf16(u"۲٫۵"));
+    user->Answer([&] { Click(view(), OnScreen(130, 140)); });
+    RunCommand(surface().Button3);
+    EXPECT_EQ(user->messages.size(), 2) << user->messages.join('\n').toStdString();
+    const QJsonArray texts = OfType(SaveAndReadBack(), "TEXT");
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[1]["height"].toDouble(), 2.5);
+    EXPECT_TRUE(History().contains(QString::fromUtf16(u"ذخیره شد: ") +
+                                   QString::fromStdString(drawingFile.string())))
+        << History().join('\n').toStdString();
+
+    // What undo did, in Persian, parts and all.
+    Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
+    Type(drawingWindow(), "u");
+    Key(drawingWindow(), "Return");
+    EXPECT_TRUE(RunUntil([&] {
+        return !History().filter(QString::fromUtf16(u"واگردانده شد: 1 افزوده")).isEmpty();
+    })) << History().join('\n').toStdString();
+
+    // The open dialog starts in the drawing's folder.
+    QString folder, title;
+    QTimer answer;
+    answer.callOnTimeout([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible() || !title.isEmpty())
+            return;
+        folder = dialog->directory().absolutePath();
+        title = dialog->windowTitle();
+        Key(dialog, "Escape");
+    });
+    answer.start(50);
+    SaveQuestion discard("discard");  // the undone text is not saved
+    Key(drawingWindow(), "ctrl+o");
+    ASSERT_TRUE(
+        RunUntil([&] { return !title.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    answer.stop();
+    EXPECT_TRUE(discard.answered);
+    EXPECT_EQ(title, QString::fromUtf16(u"باز کردن نقشه"));
+    EXPECT_EQ(folder, QDir(QString::fromStdString(scratch.path().string())).absolutePath());
+}
+
+// Closing the drawing window while the host asks for a point asks about unsaved changes as any
+// close does: kept, the window and the question stay; discarded, the pick ends and the window
+// goes.
+TEST_F(UserPath, ClosedDuringAPickTheDrawingWindowAsksAboutUnsavedChanges) {
+    for (const QPointF& at : {OnScreen(90, 60), OnScreen(120, 65)})
+        user->Answer([&, at] { Click(view(), at); });
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    ASSERT_TRUE(RunAtHost("pl"));
+    ASSERT_TRUE(drawingWindow()->windowTitle().endsWith("*"));
+
+    bool stillAsking = false;
+    user->Answer([&] {
+        {
+            SaveQuestion cancel("cancel");
+            CloseAsTheWindowManagerDoes(drawingWindow());
+            RunUntil([&] { return cancel.answered; });
+            RunUntil([&] { return QApplication::activeModalWidget() == nullptr; });
+            QTest::qWait(100);
+            stillAsking = drawingWindow()->isVisible() &&
+                          drawingWindow()->question() == DrawingWindow::Question::Point;
+        }
+        SaveQuestion discard("discard");
+        CloseAsTheWindowManagerDoes(drawingWindow());
+        RunUntil([&] { return discard.answered && !drawingWindow()->isVisible(); });
+    });
+    EXPECT_TRUE(RunAtHost("pl"));
+    EXPECT_TRUE(stillAsking);
+    EXPECT_FALSE(drawingWindow()->isVisible());
+    EXPECT_EQ(drawingWindow()->question(), DrawingWindow::Question::None);
+    EXPECT_EQ(OfType(ReadBack(drawingFile), "LWPOLYLINE").size(), 1) << "nothing was saved";
+}
+
 // ---------------------------------------------------------------- the program as a process
+
+// The drawing window's title as the program, in Persian by default, gives it.
+const QString DrawingTitle = QString::fromUtf16(u"^نقشه نویساز - ");
 
 // The navisaz program itself, started as a user starts it, its windows found on the X server.
 class Program : public ::testing::Test {
@@ -1088,7 +1343,7 @@ TEST_F(Program, TheDrawingWindowOpensBesideTheMainWindowUnderAWindowManager) {
     ASSERT_TRUE(manager.waitForStarted()) << "the test needs openbox";
     ASSERT_TRUE(RunUntil([&] { return !Xdotool({"search", "--class", "openbox"}).isEmpty(); }));
     Start({"--drawing", QStringLiteral(NAVISAZ_SOURCE_DIR "/data/samples/survey_map.dxf")});
-    const QString drawing = Window("^Navisaz drawing");
+    const QString drawing = Window(DrawingTitle);
     const QString main = Window("401");
     ASSERT_FALSE(drawing.isEmpty() || main.isEmpty());
     const auto besideIt = [&] {
@@ -1111,7 +1366,7 @@ TEST_F(Program, StartsWithADrawingItCannotOpenAndEndsWhenEveryWindowIsClosedDuri
     const QString message = Window("^Navisaz$");
     ASSERT_FALSE(message.isEmpty());
     Keys(message, {"Return"});
-    const QString drawingWindow = Window("^Navisaz drawing");
+    const QString drawingWindow = Window(DrawingTitle);
     const QString main = Window("401");
     ASSERT_FALSE(drawingWindow.isEmpty());
     ASSERT_FALSE(main.isEmpty());
@@ -1124,6 +1379,18 @@ TEST_F(Program, StartsWithADrawingItCannotOpenAndEndsWhenEveryWindowIsClosedDuri
     ASSERT_TRUE(Ended()) << "the program goes on with no window left";
     EXPECT_EQ(navisaz.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(navisaz.exitCode(), 0);
+}
+
+// In English when asked: the drawing window's title and menus, and the host's messages.
+TEST_F(Program, SpeaksEnglishWhenAskedTo) {
+    Start({"--lang", "en"});
+    const QString drawingWindow = Window("^Navisaz drawing - Drawing1\\.dwg");
+    ASSERT_FALSE(drawingWindow.isEmpty());
+    QProcess wrong;
+    wrong.start(QStringLiteral(NAVISAZ_BINARY_DIR "/bin/navisaz"), {"--lang", "de"});
+    ASSERT_TRUE(wrong.waitForFinished(10000));
+    EXPECT_EQ(wrong.exitCode(), 2);
+    EXPECT_TRUE(wrong.readAllStandardError().contains("--lang"));
 }
 
 }  // namespace

@@ -81,6 +81,48 @@ TEST(QtTranslations, TheStandardButtonsArePersian) {
     EXPECT_TRUE(persianLetters) << cancel.toStdString();
 }
 
+// The texts of the host and of the number reading, shown in Persian: whole, with the names and
+// numbers they carry put into their translation, and with lists of parts translated part by part.
+// What the program does not know, and its own Persian texts, are shown as they are; without the
+// translation, everything is.
+TEST(QtTranslations, TheLowerLayersTextsAreShownInTheUsersLanguage) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* persian;
+    };
+    const Case cases[] = {
+        {u"Input cancelled by the user", u"کاربر ورودی را لغو کرد"},
+        {u"'12,5' is not a valid floating point value", u"«12,5» عدد اعشاری معتبری نیست"},
+        {u"'0xZZZZ' is not a valid integer value", u"'0xZZZZ' is not a valid integer value"},
+        {u"Undone: 200 changed, 1 added, settings", u"واگردانده شد: 200 تغییر، 1 افزوده، تنظیمات"},
+        {u"Linetype \"Dash dot\" not found. Use the LOAD option to load it.",
+         u"نوع خط «Dash dot» یافت نشد. با گزینه LOAD آن را بارگذاری کنید."},
+        {u"Command: pl", u"فرمان: pl"},
+        {u"Specify next point or [Close/Undo]: ", u"نقطه بعدی را مشخص کنید یا [Close/Undo]: "},
+        {u"محل نقطه را انتخاب کنيد : ", u"محل نقطه را انتخاب کنيد : "},
+        {u"Undone: something else", u"واگردانده شد: something else"},
+        {u"A text of nobody's", u"A text of nobody's"},
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromStdU16String(c.text);
+        EXPECT_EQ(ShownText(text), text) << "without the translation";
+    }
+    {
+        const auto persian = InstallTranslations(Language::Persian);
+        ASSERT_EQ(persian.size(), 2u);
+        for (const Case& c : cases) {
+            EXPECT_EQ(ShownText(QString::fromStdU16String(c.text)),
+                      QString::fromStdU16String(c.persian));
+        }
+    }
+    EXPECT_TRUE(InstallTranslations(Language::English).empty());
+    EXPECT_EQ(ShownText("Input cancelled by the user"), "Input cancelled by the user");
+    EXPECT_EQ(LanguageNamed("EN"), Language::English);
+    EXPECT_EQ(LanguageNamed("fa"), Language::Persian);
+    EXPECT_EQ(LanguageNamed("de"), std::nullopt);
+}
+
 TEST_F(Windows, CommandSurfaceCaptionsDefaultsAndPages) {
     struct Caption {
         const char* control;
