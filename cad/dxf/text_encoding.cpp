@@ -243,6 +243,9 @@ std::u16string TextEncoding::Decode(std::string_view bytes) const {
 }
 
 std::string TextEncoding::Encoded(char16_t u) const {
+    // A line break would end the value's line: it stays an escape.
+    if (u == u'\n' || u == u'\r')
+        return {};
     if (u < 0x80)
         return std::string(1, static_cast<char>(u));
     if (iconvName_ == "CP1256" || iconvName_ == "CP1252") {

@@ -17,7 +17,7 @@ class TextEncoding {
     std::u16string Decode(std::string_view bytes) const;
     std::string Encode(std::u16string_view text) const;
     // Whether the code page has the character, so that Encode needs no escape for it.
-    bool Holds(char16_t u) const { return utf8_ || u < 0x80 || !Encoded(u).empty(); }
+    bool Holds(char16_t u) const { return utf8_ || !Encoded(u).empty(); }
     bool utf8() const { return utf8_; }
     const std::string& iconvName() const { return iconvName_; }
 
