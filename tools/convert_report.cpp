@@ -55,6 +55,10 @@ Json JsonReport(const std::vector<FileOutcome>& outcomes) {
                      {"skipped", skips}};
         if (!outcome.error.empty())
             file["error"] = outcome.error;
+        if (!CodePageNote(outcome).empty())
+            file["codePage"] = {{"read", outcome.codePageRead},
+                                {"written", outcome.codePageWritten},
+                                {"note", CodePageNote(outcome)}};
         files.push_back(std::move(file));
     }
     const auto count = [&](FileStatus status) {
@@ -98,6 +102,8 @@ std::string CsvReport(const std::vector<FileOutcome>& outcomes) {
     for (const FileOutcome& o : outcomes) {
         const std::string file = PathText(o.input), output = PathText(o.output);
         row({file, output, NameOf(o.status), "", "", "", "", o.error});
+        if (!CodePageNote(o).empty())
+            row({file, output, "code page", "", "", "", "", CodePageNote(o)});
         for (const char* kind : TextKinds) {
             if (const auto count = o.converted.find(kind); count != o.converted.end())
                 row({file, output, "converted", kind, "", "", std::to_string(count->second), ""});
@@ -109,6 +115,15 @@ std::string CsvReport(const std::vector<FileOutcome>& outcomes) {
 }
 
 }  // namespace
+
+std::string CodePageNote(const FileOutcome& outcome) {
+    if (outcome.CodePageChanged())
+        return outcome.codePageRead + " to " + outcome.codePageWritten +
+               ": its converted texts need characters " + outcome.codePageRead + " lacks";
+    if (!outcome.codePageKept.empty())
+        return outcome.codePageRead + " kept: " + outcome.codePageKept;
+    return "";
+}
 
 const char* NameOf(FileStatus status) {
     for (const StatusName& row : StatusNames) {

@@ -22,7 +22,17 @@ struct FileOutcome {
     std::map<std::string, int> converted{};  // by kind of text
     std::vector<SkippedText> skipped{};
     std::string error{};
+    // The code page ($DWGCODEPAGE) read and written, where the drawing's was changed.
+    std::string codePageRead{};
+    std::string codePageWritten{};
+    // Where the Arabic code page was needed and the drawing's own was kept: why.
+    std::string codePageKept{};
+    bool CodePageChanged() const { return codePageRead != codePageWritten; }
 };
+
+// What the report says of a drawing whose code page changed ("ANSI_1252 to ANSI_1256") or was
+// kept though its converted texts needed another (why); empty for the others.
+std::string CodePageNote(const FileOutcome& outcome);
 
 enum class ReportFormat { Json, Csv };
 // The format a report file's extension asks for (".json", ".csv", any case); none for another.

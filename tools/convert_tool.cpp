@@ -30,6 +30,7 @@ struct BatchOptions {
     bool inPlace = false;
     bool keepBackup = true;
     bool dryRun = false;
+    bool keepCodePage = false;  // drawings before R2007 keep their code page, with escapes
     unsigned jobs = 1;
     std::optional<fs::path> report;
     ReportFormat reportFormat = ReportFormat::Json;
@@ -54,6 +55,16 @@ FileOutcome ConvertFile(const DrawingFile& file, const BatchOptions& options) {
         outcome.converted = conversion.converted;
         outcome.skipped = std::move(conversion.skipped);
         outcome.status = conversion.Changed() ? FileStatus::Converted : FileStatus::Unchanged;
+        if (conversion.Changed()) {
+            const dxf::SavedCodePage page =
+                dxf::CodePageOnSave(*drawing, conversion.patches, options.keepCodePage);
+            outcome.codePageRead = page.read;
+            outcome.codePageWritten = page.written;
+            if (!page.arabicLacks.empty())
+                outcome.codePageKept = "ANSI_1256 lacks " + Narrow(page.arabicLacks) +
+                                       " of its other texts; the characters " + page.read +
+                                       " lacks are written as \\U+ escapes";
+        }
         if (options.dryRun)
             return outcome;
         const fs::path target = options.inPlace ? file.input : file.output;
@@ -70,7 +81,8 @@ FileOutcome ConvertFile(const DrawingFile& file, const BatchOptions& options) {
             dxf::SaveDxf(*drawing, target,
                          {.keepBackup = options.inPlace && options.keepBackup,
                           .flushToDisk = options.inPlace,
-                          .patches = std::move(conversion.patches)});
+                          .patches = std::move(conversion.patches),
+                          .keepCodePage = options.keepCodePage});
         } else if (!options.inPlace && !CopyFileOver(file.input, target, error)) {
             throw std::runtime_error("cannot copy it to " + PathToUtf8(target) + ": " +
                                      error.message());
@@ -79,10 +91,14 @@ FileOutcome ConvertFile(const DrawingFile& file, const BatchOptions& options) {
         outcome.status = FileStatus::Failed;
         outcome.error = error.what();
         outcome.converted.clear();
+        outcome.codePageWritten = outcome.codePageRead;
+        outcome.codePageKept.clear();
     } catch (...) {
         outcome.status = FileStatus::Failed;
         outcome.error = "an unknown failure";
         outcome.converted.clear();
+        outcome.codePageWritten = outcome.codePageRead;
+        outcome.codePageKept.clear();
     }
     return outcome;
 }
@@ -259,6 +275,9 @@ int ConvertTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     app.add_option("--report", report, "per drawing what was converted and skipped (.json, .csv)");
     app.add_flag("--keep-mtext", options.conversion.keepMText,
                  "keep multi-line texts whole, their paragraphs converted");
+    app.add_flag("--keep-codepage", options.keepCodePage,
+                 "drawings before R2007 keep their code page: characters it lacks stay escapes "
+                 "(by default such drawings are written in ANSI_1256)");
     CLI::Option* fromOption = app.add_option("--from", fromName, "the glyph font of --style")
                                   ->check(CLI::IsMember({"naskh", "shiraz2", "ipt"}));
     CLI::Option* styleOption =
@@ -296,6 +315,8 @@ int ConvertTool(int argc, const char* const* argv, std::ostream& out, std::ostre
         outcomes.push_back({.input = failure.path, .error = failure.reason});
     bool failed = false;
     for (const FileOutcome& outcome : outcomes) {
+        if (const std::string note = CodePageNote(outcome); !note.empty())
+            out << PathToUtf8(outcome.input) << ": code page " << note << '\n';
         if (outcome.status == FileStatus::Failed) {
             err << "navisaz-convert: " << PathToUtf8(outcome.input) << ": " << outcome.error
                 << '\n';

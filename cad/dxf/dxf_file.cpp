@@ -61,11 +61,12 @@ class CoalescedWrites {
 };
 
 // The drawing, written through write in large pieces.
-void WriteDrawing(const sim::Drawing& drawing, const TagPatches& patches,
+void WriteDrawing(const sim::Drawing& drawing, const SaveOptions& options,
                   const std::function<void(std::string_view)>& write) {
     CoalescedWrites writes(write);
     WriteDxf(
-        drawing, [&writes](std::string_view piece) { writes.Add(piece); }, patches);
+        drawing, [&writes](std::string_view piece) { writes.Add(piece); }, options.patches,
+        options.keepCodePage);
     writes.Flush();
 }
 
@@ -103,7 +104,7 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing,
         }
     };
     try {
-        WriteDrawing(drawing, options.patches, write);
+        WriteDrawing(drawing, options, write);
     } catch (...) {
         CloseHandle(file);
         DeleteFileW(temporary.c_str());
@@ -139,7 +140,7 @@ fs::path WriteTemporary(const fs::path& target, const sim::Drawing& drawing,
         }
     };
     try {
-        WriteDrawing(drawing, options.patches, write);
+        WriteDrawing(drawing, options, write);
     } catch (...) {
         ::close(fd);
         ::unlink(pattern.c_str());

@@ -53,11 +53,31 @@ struct ReadOptions {
 std::shared_ptr<sim::Drawing> ReadDxf(std::string bytes, const ReadOptions& options = {});
 std::shared_ptr<sim::Drawing> ReadDxf(std::shared_ptr<const FileBytes> bytes,
                                       const ReadOptions& options = {});
-// The drawing as DXF text, in the version and encoding it was read in: whole, or piece by piece
-// (what did not change is handed over from the file read, without a copy).
-std::string WriteDxf(const sim::Drawing& drawing, const TagPatches& patches = {});
+// The code page of a drawing's strings ($DWGCODEPAGE) as read and as it is written. Before R2007
+// strings are bytes of that page, a character it lacks written as \U+XXXX, and readers such as
+// GDAL and ezdxf decode those escapes in multi-line texts only: a drawing whose changed or new
+// strings hold characters its page lacks and the Arabic page (ANSI_1256) has is written in the
+// Arabic page, every string of it re-encoded, unless keepCodePage says to keep the escapes. The
+// page stays also where the Arabic page lacks characters the drawing's other strings hold in
+// their own page (a German "ß", a Spanish "ñ"), which would otherwise become escapes in their
+// turn. From R2007 on (UTF-8) and for a drawing already in ANSI_1256 nothing changes.
+struct SavedCodePage {
+    std::string read;     // "ANSI_1252"
+    std::string written;  // "ANSI_1256", or read when it stays
+    // Where the Arabic page was needed but the page stayed: the characters it lacks.
+    std::u16string arabicLacks{};
+    bool Changed() const { return read != written; }
+};
+SavedCodePage CodePageOnSave(const sim::Drawing& drawing, const TagPatches& patches = {},
+                             bool keepCodePage = false);
+
+// The drawing as DXF text, in the version it was read in and the code page CodePageOnSave gives:
+// whole, or piece by piece (what did not change is handed over from the file read, without a
+// copy).
+std::string WriteDxf(const sim::Drawing& drawing, const TagPatches& patches = {},
+                     bool keepCodePage = false);
 void WriteDxf(const sim::Drawing& drawing, const std::function<void(std::string_view)>& take,
-              const TagPatches& patches = {});
+              const TagPatches& patches = {}, bool keepCodePage = false);
 
 std::shared_ptr<sim::Drawing> OpenDxf(const std::filesystem::path& path,
                                       const ReadOptions& options = {});
@@ -68,6 +88,7 @@ struct SaveOptions {
     bool keepBackup = true;   // the previous file as "name.bak"
     bool flushToDisk = true;  // the new file on the disk before it replaces the old one
     TagPatches patches{};
+    bool keepCodePage = false;  // see CodePageOnSave
 };
 void SaveDxf(const sim::Drawing& drawing, const std::filesystem::path& path,
              const SaveOptions& options = {});

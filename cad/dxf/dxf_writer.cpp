@@ -44,12 +44,16 @@ int ParsedInt(std::string_view value) {
 class Writer {
   public:
     // The drawing is handed to take piece by piece as it is written.
+    // codePage: the $DWGCODEPAGE written when it is not the one read (the text handed to take is
+    // re-encoded into it on its way).
     Writer(const sim::Drawing& drawing, std::shared_ptr<const FileSource> source,
-           const TagPatches& patches, const std::function<void(std::string_view)>& take)
+           const TagPatches& patches, const std::function<void(std::string_view)>& take,
+           std::optional<std::string> codePage)
         : drawing_(drawing),
           source_(std::move(source)),
           patches_(patches),
           seed_(drawing.handleSeed),
+          codePage_(std::move(codePage)),
           out_(source_->file.lineEnding, take) {
         subclasses_ = source_->version >= FirstSubclassVersion;
     }
@@ -519,6 +523,8 @@ class Writer {
         }
         if (seed_ != source_->seedAfterRead)  // new handles were given out
             set("$HANDSEED", 5, Hex(seed_));
+        if (codePage_)
+            set("$DWGCODEPAGE", 3, *codePage_);
         std::string text = added.Take();
         if (text.empty())
             return;
@@ -814,6 +820,7 @@ class Writer {
     std::shared_ptr<const FileSource> source_;
     const TagPatches& patches_;
     std::uint64_t seed_;
+    std::optional<std::string> codePage_;
     bool seedWritten_ = false;
     std::map<const sim::EntityData*, std::string> givenHandles_;
     TagWriter out_;
@@ -826,28 +833,252 @@ class Writer {
 
 namespace {
 
-void Write(const sim::Drawing& drawing, const TagPatches& patches,
-           const std::function<void(std::string_view)>& take) {
+constexpr const char* ArabicCodePage = "ANSI_1256";
+
+// Hands DXF text on with every value line re-encoded from one code page into another: a line
+// whose bytes are all ASCII and hold no escape is the same in both and passes as it is. The text
+// comes in pieces that may end inside a line.
+class Recoder {
+  public:
+    Recoder(const TextEncoding& from, const TextEncoding& to,
+            const std::function<void(std::string_view)>& take)
+        : from_(from), to_(to), take_(take) {}
+
+    void Take(std::string_view piece) {
+        while (!piece.empty()) {
+            const std::size_t end = piece.find('\n');
+            if (end == std::string_view::npos) {
+                partial_ += piece;
+                break;
+            }
+            if (partial_.empty()) {
+                Line(piece.substr(0, end + 1));
+            } else {
+                partial_ += piece.substr(0, end + 1);
+                Line(partial_);
+                partial_.clear();
+            }
+            piece.remove_prefix(end + 1);
+        }
+        if (out_.size() >= (64 << 10))
+            HandOn();
+    }
+
+    void Finish() {
+        if (!partial_.empty())
+            Line(partial_);
+        partial_.clear();
+        HandOn();
+    }
+
+  private:
+    // One line with its line ending; code and value lines alternate.
+    void Line(std::string_view line) {
+        const bool value = valueLine_;
+        valueLine_ = !valueLine_;
+        std::size_t length = line.size();
+        if (length > 0 && line[length - 1] == '\n')
+            --length;
+        if (length > 0 && line[length - 1] == '\r')
+            --length;
+        const std::string_view text = line.substr(0, length);
+        const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80 && c != '\\';
+        });
+        if (!value || plain) {
+            out_ += line;
+            return;
+        }
+        out_ += to_.Encode(from_.Decode(text));
+        out_ += line.substr(length);
+    }
+
+    void HandOn() {
+        if (!out_.empty())
+            take_(out_);
+        out_.clear();
+    }
+
+    const TextEncoding& from_;
+    const TextEncoding& to_;
+    const std::function<void(std::string_view)>& take_;
+    std::string partial_;
+    std::string out_;
+    bool valueLine_ = false;
+};
+
+// The code page of the file as its header names it (the reader takes ANSI_1252 without one).
+std::string CodePageRead(const FileSource& source) {
+    const auto places = source.headerValues.find("$DWGCODEPAGE");
+    if (places == source.headerValues.end() || places->second.empty())
+        return "ANSI_1252";
+    return std::string(TrimBlanks(source.file[places->second.front()].value));
+}
+
+// Whether an entity the drawing holds is written from its model: made by the host, or read from
+// the file and changed since.
+bool WrittenFromModel(const sim::EntityData& e, const FileSource& source) {
+    const auto* origin = dynamic_cast<const EntitySource*>(e.preserved.get());
+    return origin == nullptr || origin->origin != &source || origin->entity != &e ||
+           Fingerprint(e) != origin->fingerprint;
+}
+
+// The strings of the drawing that are written from the host's model, not from the file: of the
+// entities made or changed, of the attributes patched, of the new table entries. see answers
+// whether one of them is the one sought.
+bool AnyModelString(const sim::Drawing& drawing, const FileSource& source,
+                    const TagPatches& patches,
+                    const std::function<bool(std::u16string_view)>& see) {
+    const auto entity = [&](const sim::EntityRef& e) {
+        return !e->erased &&
+               (see(e->text) || see(e->layer) || see(e->style) || see(e->linetype) ||
+                see(e->block->blockName)) &&
+               WrittenFromModel(*e, source);
+    };
+    for (const auto* space : {&drawing.modelSpace, &drawing.paperSpace}) {
+        if (std::any_of(space->begin(), space->end(), entity))
+            return true;
+    }
+    for (const sim::BlockDefinition& block : drawing.blocks) {
+        if (std::any_of(block.entities.begin(), block.entities.end(), entity))
+            return true;
+    }
+    for (const auto& [at, patch] : patches) {
+        if (patch.value && see(source.encoding.Decode(*patch.value)))
+            return true;
+        for (const auto& [code, value] : patch.added) {
+            if (see(source.encoding.Decode(value)))
+                return true;
+        }
+    }
+    const auto newName = [&](const char* table, const std::u16string& name) {
+        const auto found = source.tableEntries.find(table);
+        return see(name) &&
+               (found == source.tableEntries.end() || !found->second.contains(FoldCase(name)));
+    };
+    for (const sim::LayerData& layer : drawing.layers) {
+        if (newName("LAYER", layer.name) || see(layer.linetype))
+            return true;
+    }
+    for (const sim::TextStyleData& style : drawing.textStyles) {
+        if (newName("STYLE", style.name))
+            return true;
+    }
+    for (const sim::LinetypeData& linetype : drawing.linetypes) {
+        if (newName("LTYPE", linetype.name))
+            return true;
+    }
+    return std::any_of(drawing.blocks.begin(), drawing.blocks.end(), [&](const auto& block) {
+        return see(block.name) && std::find(source.blocksRead.begin(), source.blocksRead.end(),
+                                            FoldCase(block.name)) == source.blocksRead.end();
+    });
+}
+
+// The characters of the strings written from the file's own tags, held there as bytes of its
+// page, that the Arabic page lacks (a few are enough to tell the user), in the order found.
+std::u16string ArabicPageLacks(const sim::Drawing& drawing, const FileSource& source,
+                               const TagPatches& patches) {
+    const TextEncoding& page = source.encoding;
+    const TextEncoding arabic(false, ArabicCodePage);
+    std::u16string lacking;
+    const auto add = [&](std::u16string_view text) {
+        for (const char16_t u : text) {
+            if (page.Holds(u) && !arabic.Holds(u) && lacking.find(u) == std::u16string::npos)
+                lacking += u;
+        }
+        return false;
+    };
+    AnyModelString(drawing, source, patches, add);
+    // The tags of entities written from their models, and the patched ones, are not written.
+    std::vector<std::pair<std::size_t, std::size_t>> notWritten;
+    for (const auto* records : {&source.Entities(), &source.BlockEntities()}) {
+        for (const EntitySource& item : *records) {
+            if (item.entity && (item.entity->erased || WrittenFromModel(*item.entity, source)))
+                notWritten.emplace_back(item.begin, item.end);
+        }
+    }
+    for (const auto& [at, patch] : patches)
+        notWritten.emplace_back(at, at + 1);
+    std::sort(notWritten.begin(), notWritten.end());
+    auto skip = notWritten.begin();
+    const TagFile& file = source.file;
+    for (std::size_t k = 0; k < file.size() && lacking.size() < 8; ++k) {
+        while (skip != notWritten.end() && skip->second <= k)
+            ++skip;
+        if (skip != notWritten.end() && skip->first <= k)
+            continue;
+        const std::string_view value = file[k].value;
+        if (std::any_of(value.begin(), value.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            add(page.Decode(value));
+    }
+    return lacking;
+}
+
+SavedCodePage CodePageOf(const sim::Drawing& drawing, const FileSource& source,
+                         const TagPatches& patches, bool keepCodePage) {
+    SavedCodePage page;
+    page.read = page.written = CodePageRead(source);
+    if (keepCodePage || source.encoding.utf8() || source.encoding.iconvName() == "CP1256")
+        return page;
+    const TextEncoding arabic(false, ArabicCodePage);
+    const bool needed = AnyModelString(drawing, source, patches, [&](std::u16string_view text) {
+        return std::any_of(text.begin(), text.end(), [&](char16_t u) {
+            return !source.encoding.Holds(u) && arabic.Holds(u);
+        });
+    });
+    if (!needed)
+        return page;
+    page.arabicLacks = ArabicPageLacks(drawing, source, patches);
+    if (page.arabicLacks.empty())
+        page.written = ArabicCodePage;
+    return page;
+}
+
+std::shared_ptr<const FileSource> SourceOf(const sim::Drawing& drawing) {
     auto source = sim::PreservedAs<FileSource>(drawing.preserved);
     if (!source) {
         // A drawing that never was a file: written into a new R2018 drawing.
         source = NewDrawingSource();
     }
+    return source;
+}
+
+void Write(const sim::Drawing& drawing, const TagPatches& patches,
+           const std::function<void(std::string_view)>& take, bool keepCodePage) {
+    const auto source = SourceOf(drawing);
     source->file.bytes->Check();  // a mapped file still as it was read
-    Writer(drawing, source, patches, take).Write();
+    const SavedCodePage page = CodePageOf(drawing, *source, patches, keepCodePage);
+    if (!page.Changed()) {
+        Writer(drawing, source, patches, take, std::nullopt).Write();
+        return;
+    }
+    const TextEncoding written(false, page.written);
+    Recoder recoder(source->encoding, written, take);
+    Writer(
+        drawing, source, patches, [&recoder](std::string_view piece) { recoder.Take(piece); },
+        page.written)
+        .Write();
+    recoder.Finish();
 }
 
 }  // namespace
 
-std::string WriteDxf(const sim::Drawing& drawing, const TagPatches& patches) {
+SavedCodePage CodePageOnSave(const sim::Drawing& drawing, const TagPatches& patches,
+                             bool keepCodePage) {
+    return CodePageOf(drawing, *SourceOf(drawing), patches, keepCodePage);
+}
+
+std::string WriteDxf(const sim::Drawing& drawing, const TagPatches& patches, bool keepCodePage) {
     std::string text;
-    Write(drawing, patches, [&text](std::string_view piece) { text += piece; });
+    Write(
+        drawing, patches, [&text](std::string_view piece) { text += piece; }, keepCodePage);
     return text;
 }
 
 void WriteDxf(const sim::Drawing& drawing, const std::function<void(std::string_view)>& take,
-              const TagPatches& patches) {
-    Write(drawing, patches, take);
+              const TagPatches& patches, bool keepCodePage) {
+    Write(drawing, patches, take, keepCodePage);
 }
 
 }  // namespace navisaz::dxf

@@ -242,23 +242,27 @@ std::u16string TextEncoding::Decode(std::string_view bytes) const {
     return out;
 }
 
+std::string TextEncoding::Encoded(char16_t u) const {
+    // A line break would end the value's line: it stays an escape.
+    if (u == u'\n' || u == u'\r')
+        return {};
+    if (u < 0x80)
+        return std::string(1, static_cast<char>(u));
+    if (iconvName_ == "CP1256" || iconvName_ == "CP1252") {
+        const auto byte =
+            NarrowChar(iconvName_ == "CP1256" ? CodePage::Windows1256 : CodePage::Windows1252, u);
+        return byte ? std::string(1, static_cast<char>(*byte)) : std::string();
+    }
+    return IconvFromUtf16(iconvName_, u);
+}
+
 std::string TextEncoding::Encode(std::u16string_view text) const {
     if (utf8_) {
         return EncodeUtf8(text);
     }
     std::string out;
     for (const char16_t u : text) {
-        std::string bytes;
-        if (u < 0x80) {
-            bytes = std::string(1, static_cast<char>(u));
-        } else if (iconvName_ == "CP1256" || iconvName_ == "CP1252") {
-            const auto byte = NarrowChar(
-                iconvName_ == "CP1256" ? CodePage::Windows1256 : CodePage::Windows1252, u);
-            if (byte)
-                bytes = std::string(1, static_cast<char>(*byte));
-        } else {
-            bytes = IconvFromUtf16(iconvName_, u);
-        }
+        std::string bytes = Encoded(u);
         if (bytes.empty()) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(u));

@@ -16,10 +16,15 @@ class TextEncoding {
 
     std::u16string Decode(std::string_view bytes) const;
     std::string Encode(std::u16string_view text) const;
+    // Whether the code page has the character, so that Encode needs no escape for it.
+    bool Holds(char16_t u) const { return utf8_ || !Encoded(u).empty(); }
     bool utf8() const { return utf8_; }
     const std::string& iconvName() const { return iconvName_; }
 
   private:
+    // The character in the code page's bytes; empty when the page lacks it.
+    std::string Encoded(char16_t u) const;
+
     bool utf8_;
     std::string iconvName_;  // the code page as iconv names it ("CP1256")
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "cad/dxf/dxf_file.h"
 #include "cad/dxf/tags.h"
 #include "cad/dxf/text_encoding.h"
@@ -327,6 +329,58 @@ TEST(ConvertDrawing, NothingToConvertLeavesTheDrawingAsItWas) {
     DrawingConversion result;
     EXPECT_EQ(Converted(file, {}, &result), file);
     EXPECT_FALSE(result.Changed());
+}
+
+// The code page a drawing is saved in, by what the host changed in it: the first text is given
+// the new contents (none: nothing changed), the second is a note the file holds in its own bytes
+// or escapes. Read back, every text is what was written, whatever the page.
+TEST(CodePageOnSave, AnOldDrawingTakesTheArabicPageOnlyWhenItsNewTextsNeedIt) {
+    const std::u16string persian = u"\u0645\u0642\u0637\u0639 \u0686\u0627\u0647 12";
+    struct Case {
+        const char* version;
+        const char* codePage;
+        std::optional<std::u16string> newText;
+        std::string note;  // as the file holds it
+        const char* written;
+    } cases[] = {
+        {"AC1015", "ANSI_1252", persian,
+         "caf\xE9 12\xB0 \xB1"
+         "0.5",
+         "ANSI_1256"},
+        {"AC1009", "ANSI_1252", persian, "a\\U+000Ab \\U+0645", "ANSI_1256"},  // a line break
+        {"AC1018", "ANSI_1252", std::nullopt, "\\U+0645\\U+0642", "ANSI_1252"},
+        {"AC1015", "ANSI_1252", u"caf\u00E9", "x", "ANSI_1252"},
+        {"AC1015", "ANSI_1252", persian,
+         "Stra\xDF"
+         "e",
+         "ANSI_1252"},  // 1256 lacks the sharp s
+        {"AC1015", "ANSI_1256", persian, "\xE3", "ANSI_1256"},
+        {"AC1032", "ANSI_1252", persian, "caf\xC3\xA9", "ANSI_1252"},  // UTF-8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " " + c.codePage + " " + c.note);
+        const std::string file = MakeDxf(c.version, c.codePage, {}, "",
+                                         testing::TextEntity("A1", "Standard", "old") +
+                                             testing::TextEntity("A2", "Standard", c.note, 0, 10));
+        const auto drawing = dxf::ReadDxf(file);
+        ASSERT_EQ(drawing->modelSpace.size(), 2u);
+        const std::u16string note = drawing->modelSpace[1]->text;
+        if (c.newText)
+            drawing->modelSpace[0]->text = *c.newText;
+        EXPECT_EQ(dxf::CodePageOnSave(*drawing).written, c.written);
+        // Kept on request.
+        EXPECT_EQ(dxf::CodePageOnSave(*drawing, {}, true).written, c.codePage);
+        const std::string saved = dxf::WriteDxf(*drawing);
+        const auto back = dxf::ReadDxf(saved);
+        EXPECT_EQ(dxf::CodePageOnSave(*back).read, c.written);
+        ASSERT_EQ(back->modelSpace.size(), 2u);
+        EXPECT_EQ(back->modelSpace[0]->text, c.newText.value_or(u"old"));
+        EXPECT_EQ(back->modelSpace[1]->text, note);
+        // Unchanged, the file is written as it was.
+        if (!c.newText) {
+            EXPECT_EQ(saved, file);
+        }
+    }
 }
 
 }  // namespace

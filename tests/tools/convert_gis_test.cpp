@@ -26,13 +26,16 @@ constexpr const char* NaskhTyped = "مقطع فونداسيون";
 constexpr const char* Shiraz2Typed = "سلام دنيا";
 constexpr const char* IptTyped = "نقشه برداري";
 
-int RunTool(const std::vector<std::string>& arguments, std::string& err) {
+int RunTool(const std::vector<std::string>& arguments, std::string& err,
+            std::string* said = nullptr) {
     std::vector<const char*> argv = {"navisaz-convert"};
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
     std::ostringstream out, errors;
     const int status = ConvertTool(static_cast<int>(argv.size()), argv.data(), out, errors, false);
     err = errors.str();
+    if (said != nullptr)
+        *said = out.str();
     return status;
 }
 
@@ -90,11 +93,12 @@ class ConvertForGis : public ::testing::Test {
             result.output.substr(result.output.find_last_of('\n', result.output.size() - 2) + 1));
     }
 
-    // The "Text" fields of the features GDAL reads from the drawing (its strings decoded as
-    // UTF-8: GDAL otherwise takes $DWGCODEPAGE even for UTF-8 files).
-    std::vector<std::string> GdalTexts(const fs::path& drawing) {
+    // The "Text" fields of the features GDAL reads from the drawing with the given configuration
+    // options.
+    std::vector<std::string> GdalTextsWith(const fs::path& drawing, const std::string& options) {
         const fs::path geojson = folder / "out.geojson";
-        const auto result = testing::RunCommand("ogr2ogr --config DXF_ENCODING UTF-8 -f GeoJSON " +
+        fs::remove(geojson);
+        const auto result = testing::RunCommand("ogr2ogr " + options + " -f GeoJSON " +
                                                 geojson.string() + " " + drawing.string());
         EXPECT_EQ(result.status, 0) << result.output;
         std::vector<std::string> texts;
@@ -105,6 +109,11 @@ class ConvertForGis : public ::testing::Test {
                 texts.push_back(text.get<std::string>());
         }
         return texts;
+    }
+
+    // Decoded as UTF-8: GDAL otherwise takes $DWGCODEPAGE even for UTF-8 files.
+    std::vector<std::string> GdalTexts(const fs::path& drawing) {
+        return GdalTextsWith(drawing, "--config DXF_ENCODING UTF-8");
     }
 
     testing::ScratchFolder scratch;
@@ -227,6 +236,177 @@ TEST_F(ConvertForGis, UnicodeTextsGdalWroteBecomeNaskhAndTheRestStays) {
               Narrow(WidenBytes(CodePage::Windows1252, testing::NaskhGlyphs(Shiraz2Typed))));
     EXPECT_EQ(text[0][1], "farsi");
     EXPECT_EQ(text[0][2], 2);
+}
+
+// An archive as surveyors keep one: drawings of every version, those before R2007 written on a
+// Western Windows (ANSI_1252), with Naskh glyph texts in model space, in a layout, in a block and
+// in attributes, beside Latin texts, a layer and a block whose names have accents, degree and
+// plus-minus signs. extra: more Latin text for each drawing's notes.
+constexpr const char* MakeArchive = R"(
+import ezdxf, json, sys
+g = json.load(open(sys.argv[1], encoding='utf-8'))
+extra = sys.argv[3]
+for version in ['R12', 'R2000', 'R2004', 'R2010', 'R2018']:
+    doc = ezdxf.new(version)
+    doc.header['$DWGCODEPAGE'] = 'ANSI_1252'
+    glyphs = g['utf8'] if version >= 'R2007' else g['western']
+    doc.styles.new('NASKHD', dxfattribs={'font': 'NASKHD.SHX'})
+    doc.layers.add('Réseau ±0.5')
+    msp = doc.modelspace()
+    msp.add_text(glyphs, dxfattribs={'style': 'NASKHD', 'insert': (10, 10), 'height': 2.5})
+    msp.add_text("Façade côté nord, 12°30' ±0.05 m " + extra, dxfattribs={'layer': 'Réseau ±0.5', 'insert': (0, 50)})
+    msp.add_line((0, 0), (100, 50), dxfattribs={'layer': 'Réseau ±0.5'})
+    if version != 'R12':
+        msp.add_mtext(glyphs + '\\P' + glyphs, dxfattribs={'style': 'NASKHD', 'insert': (40, 40), 'char_height': 2})
+        msp.add_mtext('élévation ±0.00\\Pà 1250°', dxfattribs={'insert': (0, 90), 'char_height': 2})
+    block = doc.blocks.new('Détail')
+    block.add_text(glyphs, dxfattribs={'style': 'NASKHD', 'height': 1})
+    block.add_text('Mur mitoyen ' + extra, dxfattribs={'height': 1, 'insert': (0, 3)})
+    block.add_attdef('NUM', (0, -2), dxfattribs={'style': 'NASKHD', 'height': 1}).dxf.text = glyphs
+    insert = msp.add_blockref('Détail', (200, 200))
+    insert.add_attrib('NUM', glyphs, (200, 198), dxfattribs={'style': 'NASKHD', 'height': 1})
+    doc.layout('Layout1').add_text(glyphs, dxfattribs={'style': 'NASKHD', 'height': 3})
+    doc.layout('Layout1').add_text('échelle 1:500 ' + extra, dxfattribs={'height': 3, 'insert': (0, 9)})
+    doc.saveas(sys.argv[2] + '/' + version + '.dxf')
+)";
+
+// Every string of a drawing as ezdxf reads it, but for the converted texts: the entities' DXF
+// attributes by handle (the glyph texts, their style and the texts made from them left out), the
+// layers, the blocks and the styles other than the converted ones; and the converted texts apart.
+constexpr const char* DumpStrings = R"(
+import ezdxf, json, sys
+converted = ('naskhd', 'farsiwin')
+doc = ezdxf.readfile(sys.argv[1])
+others, texts = {}, []
+def add(where, e):
+    if e.dxftype() == 'INSERT':
+        for a in e.attribs:
+            add(where, a)
+    style = e.dxf.get('style', '').lower() if e.dxf.is_supported('style') else ''
+    if style in converted:
+        texts.append(e.plain_text() if e.dxftype() == 'MTEXT' else e.dxf.text)
+        return
+    # (ezdxf gives entities of R12, which have no owners, owners of its own)
+    attributes = sorted((k, str(v)) for k, v in e.dxfattribs().items() if k != 'owner')
+    if e.dxftype() == 'MTEXT':
+        attributes.append(('text', e.text))
+    others[where + ':' + e.dxftype() + ':' + e.dxf.handle] = attributes
+for layout in [doc.modelspace()] + [doc.layout(n) for n in doc.layout_names() if n != 'Model']:
+    for e in layout:
+        add('layout', e)
+for block in doc.blocks:
+    if not block.name.startswith('*'):
+        for e in block:
+            add(block.name, e)
+print(json.dumps({'others': others, 'texts': sorted(texts),
+                  'layers': sorted(l.dxf.name for l in doc.layers),
+                  'blocks': sorted(b.name for b in doc.blocks),
+                  'styles': sorted(s.dxf.name for s in doc.styles if s.dxf.name.lower() not in converted),
+                  'codepage': doc.header.get('$DWGCODEPAGE', ''),
+                  'audit': len(doc.audit().errors)}))
+)";
+
+class OldArchives : public ConvertForGis {
+  protected:
+    // The archive, made by ezdxf in folder/in; extra is added to the Latin texts.
+    void MakeArchiveWith(const std::string& extra) {
+        const Json glyphs = {
+            {"western",
+             Narrow(WidenBytes(CodePage::Windows1252, testing::NaskhGlyphs(NaskhTyped)))},
+            {"utf8", Narrow(WidenBytes(CodePage::Windows1256, testing::NaskhGlyphs(NaskhTyped)))}};
+        testing::WriteFile(folder / "glyphs.json", glyphs.dump());
+        fs::create_directories(folder / "in");
+        testing::WriteFile(folder / "make.py", MakeArchive);
+        const auto made = testing::RunCommand("/usr/bin/python3 " + (folder / "make.py").string() +
+                                              " " + (folder / "glyphs.json").string() + " " +
+                                              (folder / "in").string() + " '" + extra + "'");
+        ASSERT_EQ(made.status, 0) << made.output;
+    }
+
+    Json Strings(const fs::path& drawing) {
+        testing::WriteFile(folder / "dump.py", DumpStrings);
+        const auto result = testing::RunCommand(
+            "/usr/bin/python3 " + (folder / "dump.py").string() + " " + drawing.string());
+        EXPECT_EQ(result.status, 0) << result.output;
+        return Json::parse(result.output);
+    }
+
+    static bool BeforeR2007(const std::string& version) { return version < "R2007"; }
+    static constexpr const char* Versions[] = {"R12", "R2000", "R2004", "R2010", "R2018"};
+};
+
+TEST_F(OldArchives, EveryVersionReadsAsTypedInEzdxfAndGdalAndNothingElseChanges) {
+    MakeArchiveWith("(à é è ç ê ô ü î)");
+    std::string err, said;
+    ASSERT_EQ(
+        RunTool({"--to", "windows", "--out", (folder / "out").string(), (folder / "in").string()},
+                err, &said),
+        0)
+        << err;
+    const std::string typed = NaskhTyped;
+    for (const std::string version : Versions) {
+        SCOPED_TRACE(version);
+        const fs::path input = folder / "in" / (version + ".dxf");
+        const fs::path output = folder / "out" / (version + ".dxf");
+        const Json before = Strings(input), after = Strings(output);
+        // Every other string as it was: entities, layers, blocks, styles.
+        EXPECT_EQ(after["others"], before["others"]);
+        EXPECT_EQ(after["layers"], before["layers"]);
+        EXPECT_EQ(after["blocks"], before["blocks"]);
+        EXPECT_EQ(after["styles"], before["styles"]);
+        EXPECT_EQ(after["audit"], 0);
+        // The converted texts as typed: model space (the multi-line text split in two), the
+        // layout, the block, the attribute and the attribute definition.
+        const std::size_t count = BeforeR2007(version) && version == "R12" ? 5 : 7;
+        EXPECT_EQ(after["texts"], Json(std::vector<std::string>(count, typed)));
+        // Before R2007 the drawing is in the Arabic code page now, and says so; the user is told.
+        const std::string page = BeforeR2007(version) ? "ANSI_1256" : "ANSI_1252";
+        EXPECT_EQ(after["codepage"], page);
+        EXPECT_EQ(
+            said.find(input.string() + ": code page ANSI_1252 to ANSI_1256") != std::string::npos,
+            BeforeR2007(version))
+            << said;
+        // GDAL, as QGIS reads it: with its default options before R2007; from R2007 on with the
+        // option the README gives (GDAL decodes those by $DWGCODEPAGE otherwise).
+        const std::vector<std::string> texts =
+            GdalTextsWith(output, BeforeR2007(version) ? "" : "--config DXF_ENCODING UTF-8");
+        const std::multiset<std::string> gdal(texts.begin(), texts.end());
+        EXPECT_GE(gdal.count(typed), 3u);
+        EXPECT_EQ(gdal.count("Façade côté nord, 12°30' ±0.05 m (à é è ç ê ô ü î)"), 1u);
+        for (const std::string& text : gdal)
+            EXPECT_EQ(text.find("\\U+"), std::string::npos) << text;
+    }
+}
+
+TEST_F(OldArchives, ACodePageIsKeptWhereTheArabicOneLacksWhatTheDrawingHolds) {
+    MakeArchiveWith("Straße ñ");
+    std::string err, said;
+    ASSERT_EQ(RunTool({"--to", "windows", "--out", (folder / "out").string(), "--report",
+                       (folder / "report.json").string(), (folder / "in" / "R2000.dxf").string()},
+                      err, &said),
+              0)
+        << err;
+    const Json before = Strings(folder / "in" / "R2000.dxf");
+    const Json after = Strings(folder / "out" / "R2000.dxf");
+    EXPECT_EQ(after["others"], before["others"]);  // "Straße ñ" not turned into escapes
+    EXPECT_EQ(after["layers"], before["layers"]);
+    EXPECT_EQ(after["codepage"], "ANSI_1252");
+    EXPECT_NE(said.find("code page ANSI_1252 kept: ANSI_1256 lacks ßñ"), std::string::npos) << said;
+    const Json report = Json::parse(testing::ReadFile(folder / "report.json"));
+    EXPECT_EQ(report["files"][0]["codePage"]["written"], "ANSI_1252");
+    // The converted texts are escapes in that page, as --keep-codepage writes them everywhere.
+    ASSERT_EQ(RunTool({"--to", "windows", "--keep-codepage", "--out", (folder / "kept").string(),
+                       (folder / "in").string()},
+                      err, &said),
+              0)
+        << err;
+    EXPECT_EQ(said.find("code page"), std::string::npos) << said;
+    for (const std::string version : {"R12", "R2004"}) {
+        const Json kept = Strings(folder / "kept" / (version + ".dxf"));
+        EXPECT_EQ(kept["codepage"], "ANSI_1252");
+        EXPECT_EQ(kept["others"], Strings(folder / "in" / (version + ".dxf"))["others"]);
+        EXPECT_NE(kept["texts"][0].get<std::string>().find("\\U+0645"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -250,5 +250,57 @@ TEST_F(Runner, TheNaskhWriterWritesIntoFilesOfOtherPrograms) {
     }
 }
 
+// A drawing of R2000 from a Western Windows (ANSI_1252) into which the Naskh writer writes: saved,
+// it is in the Arabic code page, so that ezdxf and GDAL read the texts as the writer wrote them
+// (escapes in a single-line text stay escapes for both), and its Latin text stays.
+TEST_F(Runner, TextsWrittenIntoADrawingBeforeR2007ReadBackAsWrittenInEzdxfAndGdal) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
+    const std::string latin = "Façade nord, 12°30 ±0.05 m";
+    std::ofstream(folder / "make.py") << "import ezdxf\n"
+                                         "doc = ezdxf.new('R2000')\n"
+                                         "doc.header['$DWGCODEPAGE'] = 'ANSI_1252'\n"
+                                         "doc.modelspace().add_text('"
+                                      << latin
+                                      << "', dxfattribs={'insert': (0, 0)})\n"
+                                         "doc.saveas('r2000.dxf')\n";
+    const auto made = testing::RunCommand("cd " + folder.string() + " && /usr/bin/python3 make.py");
+    ASSERT_EQ(made.status, 0) << made.output;
+    const Json scenario = {{"drawing", "r2000.dxf"},
+                           {"steps",
+                            {{{"set", "Memo1"}, {"text", "مقطع فونداسيون\nچاه ۱۲"}},
+                             {{"answer", {{"point", {100, 500}}}}},
+                             {{"click", "Button3"}}}},
+                           {"save", "saved.dxf"}};
+    const RunResult result = Run(scenario.dump());
+    ASSERT_EQ(result.status, 0) << result.err;
+    // What the writer wrote, as the host holds it.
+    std::vector<std::string> written;
+    const auto saved = dxf::OpenDxf(folder / "saved.dxf");
+    for (const auto& e : saved->modelSpace) {
+        if (e->kind == sim::EntityKind::Text && e->style == u"farsi")
+            written.push_back(Narrow(e->text));
+    }
+    ASSERT_EQ(written.size(), 2u);
+    std::ofstream(folder / "check.py")
+        << "import ezdxf, json\n"
+           "doc = ezdxf.readfile('saved.dxf')\n"
+           "print(json.dumps([doc.header['$DWGCODEPAGE'], [e.dxf.text for e in "
+           "doc.modelspace().query('TEXT')]]))\n";
+    const auto checked =
+        testing::RunCommand("cd " + folder.string() + " && /usr/bin/python3 check.py");
+    ASSERT_EQ(checked.status, 0) << checked.output;
+    const Json ezdxf = Json::parse(checked.output);
+    EXPECT_EQ(ezdxf[0], "ANSI_1256");
+    EXPECT_EQ(ezdxf[1], Json({latin, written[0], written[1]}));
+    const auto gdal = testing::RunCommand("cd " + folder.string() +
+                                          " && ogr2ogr -f GeoJSON saved.geojson saved.dxf");
+    ASSERT_EQ(gdal.status, 0) << gdal.output;
+    std::vector<std::string> texts;
+    const Json features = Json::parse(testing::ReadFile(folder / "saved.geojson"))["features"];
+    for (const Json& feature : features)
+        texts.push_back(feature["properties"]["Text"].get<std::string>());
+    EXPECT_EQ(texts, (std::vector<std::string>{latin, written[0], written[1]}));
+}
+
 }  // namespace
 }  // namespace navisaz
