@@ -1,5 +1,7 @@
 #include "commands/writers.h"
 
+#include "engine/glyph_fonts.h"
+
 #include "cad/names.h"
 #include "commands/memo_to_drawing.h"
 #include "commands/support_files.h"
@@ -26,8 +28,8 @@ std::u16string WithAsciiDigits(std::u16string text) {
     return text;
 }
 
-constexpr const char16_t* IptStyle = u"farsiIPT";
-constexpr const char16_t* IptFont = u"IBadr.ttf";
+const char16_t* const IptStyle = RowOf(GlyphFont::Ipt).defaultStyle;
+const char16_t* const IptFont = RowOf(GlyphFont::Ipt).defaultFontFile;
 constexpr const char16_t* PersianKeyboardLayout = u"00000429";
 
 double TextHeight(const CommandContext& context) {
