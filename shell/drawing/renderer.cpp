@@ -570,6 +570,13 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
             if (e.kind == EntityKind::Text) {
                 const QString shown = ShownText(drawing_, e);
                 const double width = metrics.horizontalAdvance(shown);
+                // The text spans the length the host gives it (its box, what a conversion
+                // measures to move it), whatever our font's letters measure.
+                const double hostWidth = static_cast<double>(e.text.size()) * pixels *
+                                         sim::CharacterWidthInHeights *
+                                         (style ? style->widthFactor : 1.0);
+                if (width > 0 && hostWidth > 0)
+                    painter.scale(hostWidth / width, 1);
                 double x = 0, y = 0;
                 const AlignmentRow& alignment = AlignmentOf(e.alignment);
                 if (alignment.horizontal == HorizontalPlacement::Center)
