@@ -326,6 +326,20 @@ class UserPath : public ::testing::Test {
                    QApplication::activeModalWidget() == nullptr;
         }));
     }
+    // The text edit window, opened with the surface's button; null when it does not show.
+    TFarsiCad* OpenEditWindow() {
+        Click(surface().Button18);
+        TFarsiCad* editor = nullptr;
+        RunUntil([&] {
+            // Shown inside the host's window, as the tool windows are.
+            for (QWidget* widget : QApplication::allWidgets()) {
+                if (auto* found = qobject_cast<TFarsiCad*>(widget))
+                    editor = found;
+            }
+            return editor != nullptr && editor->isVisible();
+        });
+        return editor != nullptr && editor->isVisible() ? editor : nullptr;
+    }
     // Ctrl+S in the drawing window, then the file as ezdxf reads it.
     QJsonArray SaveAndReadBack() {
         const auto before = fs::last_write_time(drawingFile);
@@ -531,16 +545,8 @@ TEST_F(UserPath, CopyWithIncrementCountsUpUntilEsc) {
 // memo, the memo's new text typed over it goes back into the drawing with Confirm, and the
 // captions follow the window's state.
 TEST_F(UserPath, TheEditWindowEditsAPickedTextInPlace) {
-    Click(surface().Button18);
-    TFarsiCad* editor = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        // Shown inside the host's window, as the tool windows are.
-        for (QWidget* widget : QApplication::allWidgets()) {
-            if (auto* found = qobject_cast<TFarsiCad*>(widget))
-                editor = found;
-        }
-        return editor != nullptr && editor->isVisible();
-    }));
+    TFarsiCad* editor = OpenEditWindow();
+    ASSERT_NE(editor, nullptr);
     Ui::TFarsiCad& ui = editor->ui();
     EXPECT_EQ(ui.Button2->text(), QString::fromUtf16(EditCaption));
     user->Answer([&] {
@@ -570,6 +576,23 @@ TEST_F(UserPath, TheEditWindowEditsAPickedTextInPlace) {
     EXPECT_EQ(texts[0]["insert"][0].toDouble(), 60.0);
     EXPECT_EQ(texts[0]["insert"][1].toDouble(), 60.0);
     EXPECT_EQ(OfType(saved, "POINT"), OfType(original, "POINT"));
+}
+
+// A pick for editing that takes no text, then Enter: the user is told so in Persian, and the edit
+// window comes back inside the host's window, ready for the next pick.
+TEST_F(UserPath, AnEmptyPickForEditingIsToldAndTheEditWindowComesBack) {
+    TFarsiCad* editor = OpenEditWindow();
+    ASSERT_NE(editor, nullptr);
+    user->Answer([&] {
+        Click(view(), OnScreen(20, 180));  // where nothing is
+        Key(drawingWindow(), "Return");
+    });
+    user->ReadMessage();
+    RunCommand(editor->ui().Button2);
+    ASSERT_EQ(user->messages.size(), 1);
+    EXPECT_EQ(user->messages[0], QString::fromUtf16(u"متني انتخاب نشد"));
+    EXPECT_TRUE(RunUntil([&] { return editor->isVisible(); }));
+    EXPECT_EQ(editor->ui().Button2->text(), QString::fromUtf16(EditCaption));
 }
 
 // A window dragged from left to right takes the survey points wholly inside it, and only those.
@@ -654,8 +677,9 @@ TEST_F(UserPath, UndoTakesBackWholeCommandsAndRedoBringsThemAgain) {
     RunCommand(surface().Button14);  // the text "P12" replaced by the memo's line in Naskh
     const QJsonArray changed = SaveAndReadBack();
     ASSERT_EQ(OfType(changed, "MTEXT").size(), 4) << History().join('\n').toStdString();
-    ASSERT_EQ(OfType(changed, "TEXT").size(), 1);
-    EXPECT_EQ(OfType(changed, "TEXT")[0]["text"].toString(), Naskh(u"درود"));
+    const QJsonArray replaced = OfType(changed, "TEXT");
+    ASSERT_EQ(replaced.size(), 1);
+    EXPECT_EQ(replaced[0]["text"].toString(), Naskh(u"درود"));
     const auto modified = [&] { return drawingWindow()->windowTitle().endsWith("survey.dxf*"); };
     EXPECT_FALSE(modified());
 
