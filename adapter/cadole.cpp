@@ -7,6 +7,7 @@
 #include "cad/lineweight.h"
 #include "cad/names.h"
 #include "cad/text_alignment.h"
+#include "engine/glyph_fonts.h"
 #include "engine/naskh_encoder.h"
 #include "engine/typed_text.h"
 #include "support/number_format.h"
@@ -49,7 +50,7 @@ struct FarsiStyle {
 
 constexpr FarsiStyle FarsiStyles[] = {
     {u"naskhc", u"naskhc.shx", 2},  // backwards
-    {u"farsi", u"naskhd.shx", 2},
+    {NaskhStyle, u"naskhd.shx", 2},
 };
 
 constexpr char16_t CarriageReturn = 13;
@@ -222,7 +223,7 @@ void tacad::GetPoint(PointRecord& point, const std::string& prompt, bool promptF
     point = {values[0].ToDouble(), values[1].ToDouble(), values[2].ToDouble()};
 }
 
-std::shared_ptr<AcadSelectionSet> tacad::SelectEntities(std::uint8_t mode,
+std::shared_ptr<AcadSelectionSet> tacad::SelectEntities(SelectionMode mode,
                                                         const std::string& typeName) {
     ShowAcadWindow();
     if (AcadSelSets->Count() == 0) {
@@ -234,9 +235,9 @@ std::shared_ptr<AcadSelectionSet> tacad::SelectEntities(std::uint8_t mode,
         AcadSelSets->Item(Variant(static_cast<std::int32_t>(AcadSelSets->Count() - 1)));
     set->Clear();
     try {
-        if (mode == 1) {
+        if (mode == SelectionMode::Any) {
             set->SelectOnScreen(Variant(), Variant());
-        } else if (mode == 6) {
+        } else if (mode == SelectionMode::OfType) {
             set->SelectOnScreen(Variant(Variant::Array{Variant(std::int16_t{0})}),
                                 Variant(Variant::Array{Variant(ToHost(typeName))}));
         }
@@ -248,7 +249,9 @@ std::shared_ptr<AcadSelectionSet> tacad::SelectEntities(std::uint8_t mode,
 }
 
 EntityPtr tacad::PickText(mText& text) {
-    std::shared_ptr<AcadSelectionSet> set = SelectEntities(6, "TEXT");
+    std::shared_ptr<AcadSelectionSet> set = SelectEntities(SelectionMode::OfType, "TEXT");
+    if (set->Count() == 0)
+        return nullptr;  // the user picked no text
     EntityPtr entity = set->Item(Variant(std::int32_t{0}));
     const Point3 at = PointFromVariant(entity->InsertionPoint());
     text.X = at.x;

@@ -54,6 +54,10 @@ inline constexpr const char16_t* LeaveCommandMessage = u"از دستور جار�
 // The point prompt every command that asks for a point shows.
 inline constexpr const char16_t* PointPrompt = u"محل نقطه را انتخاب کنيد : ";
 
+// How the user picks in SelectEntities: any entities, or only those of one DXF type (the host's
+// own numbers for the two ways).
+enum class SelectionMode : std::uint8_t { Any = 1, OfType = 6 };
+
 class tacad {
   public:
     // Connects and sets the drawing up (the Persian text styles, "Romanc" current). A failure
@@ -74,9 +78,10 @@ class tacad {
     static Variant PointToVariant(const PointRecord& point);
     static Variant Point2dToVariant(const mcoor2d& point);
     void GetPoint(PointRecord& point, const std::string& prompt, bool promptFirst);
-    // mode 1: any entities; mode 6: only entities of the DXF type typeName.
-    std::shared_ptr<AcadSelectionSet> SelectEntities(std::uint8_t mode,
+    // Any entities, or only entities of the DXF type typeName.
+    std::shared_ptr<AcadSelectionSet> SelectEntities(SelectionMode mode,
                                                      const std::string& typeName);
+    // The first text the user picks, its data read into text; none when no text was picked.
     EntityPtr PickText(mText& text);
 
     // Texts and coordinate labels.

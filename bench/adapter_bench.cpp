@@ -39,7 +39,7 @@ void BM_SelectAndReadTexts(benchmark::State& state) {
     std::unique_ptr<tacad> adapter = tacad::Create(world.platform, world.hosts);
     for (auto _ : state) {
         world.user->QueueSelection(world.handles);
-        const auto set = adapter->SelectEntities(6, "TEXT");
+        const auto set = adapter->SelectEntities(SelectionMode::OfType, "TEXT");
         const std::int32_t count = set->Count();
         double sum = 0;
         std::size_t characters = 0;

@@ -5,6 +5,7 @@
 #include "catalogue/feature_store.h"
 #include "commands/support_files.h"
 #include "engine/typed_text.h"
+#include "support/at_scope_end.h"
 #include "support/number_parse.h"
 #include "support/run_path.h"
 
@@ -26,22 +27,13 @@ double NumberOf(Platform& platform, const std::u16string& field) {
 // also when the user cancels or a call fails, so it is never left hidden.
 class SteppedAside {
   public:
-    explicit SteppedAside(FeatureCommands& commands) : commands_(commands) {
-        commands_.StepAside();
+    explicit SteppedAside(FeatureCommands& commands)
+        : back_([&commands] { commands.ShowInHost(); }) {
+        commands.StepAside();
     }
-    ~SteppedAside() {
-        try {
-            commands_.ShowInHost();
-        } catch (const std::exception&) {
-            // The host went away meanwhile: the window stays where it is, and the error that
-            // ended the command (if any) is the one the user sees.
-        }
-    }
-    SteppedAside(const SteppedAside&) = delete;
-    SteppedAside& operator=(const SteppedAside&) = delete;
 
   private:
-    FeatureCommands& commands_;
+    AtScopeEnd back_;
 };
 
 }  // namespace
@@ -147,7 +139,8 @@ void FeatureCommands::MatchExisting(const FeatureRecord& feature, double scale) 
         adapter_->AcadLayers->Add(layer);
         entity.put_Layer(layer);
     };
-    const std::shared_ptr<AcadSelectionSet> picked = adapter_->SelectEntities(1, "");
+    const std::shared_ptr<AcadSelectionSet> picked =
+        adapter_->SelectEntities(SelectionMode::Any, "");
     for (std::int32_t i = 0, count = picked->Count(); i < count; ++i) {
         const EntityPtr entity = picked->Item(Variant(i));
         switch (entity->EntityType()) {

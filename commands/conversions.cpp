@@ -2,9 +2,7 @@
 
 #include "cad/names.h"
 #include "commands/memo_to_drawing.h"
-#include "engine/naskh_decoder.h"
-#include "engine/naskh_encoder.h"
-#include "engine/shiraz2_decoder.h"
+#include "engine/glyph_fonts.h"
 #include "engine/typed_text.h"
 #include "support/number_parse.h"
 #include "support/records.h"
@@ -34,11 +32,53 @@ constexpr const char16_t* ConvertedToWindowsFont = u"متن به فونت وين
 constexpr const char16_t* ConvertedToNaskh = u"متن به نسخ تبديل شد";
 constexpr const char16_t* MultiLineConvertedToNaskh = u"متن چندخطي به نسخ تبديل شد";
 constexpr const char16_t* Repaired = u"متن تصحيح شد";
+constexpr const char16_t* LeftAlone = u"متن ديگر دست نخورد";
+constexpr std::int32_t BackwardFlag = 2;  // of a style's generation flags
 
 // The number of texts a command changed, on the host's command line: a selection that took the
 // wrong texts is noticed at once (and undone in one step there).
 void ReportCount(tacad& adapter, std::int32_t count, const char16_t* what) {
     adapter.AcadUtil->Prompt(u"\n" + Widen(std::to_string(count)) + u" " + what);
+}
+
+// What the font of a text's style holds, as the host tells it; a style the drawing lacks draws
+// with an ordinary font.
+struct StyleOfText {
+    FontFileKind font;
+    bool backward = false;
+};
+StyleOfText StyleOf(AcadTextStyles& styles, const std::u16string& name) {
+    try {
+        const std::shared_ptr<AcadTextStyle> style = styles.Item(Variant(name));
+        return {KindOfStyleFont(style->fontFile(), style->Typeface()),
+                (style->TextGenerationFlag() & BackwardFlag) != 0};
+    } catch (const HostError&) {
+        return {};
+    }
+}
+
+bool OfFamily(const FontFileKind& font, GlyphFont family) {
+    return font.kind == FontKind::Glyph && font.glyph == family;
+}
+
+// A multi-line text holds the family's codes when its style's font is of the family or a font
+// code in its contents ("\fnaskhd.shx;", "\Fnaskh|c0;") names one of its files.
+bool MTextOfFamily(const FontFileKind& styleFont, const std::u16string& contents,
+                   GlyphFont family) {
+    if (OfFamily(styleFont, family))
+        return true;
+    for (std::size_t at = contents.find(u'\\');
+         at != std::u16string::npos && at + 1 < contents.size();
+         at = contents.find(u'\\', at + 1)) {
+        if (contents[at + 1] != u'f' && contents[at + 1] != u'F')
+            continue;
+        const std::size_t end = contents.find_first_of(u"|;", at + 2);
+        const std::u16string name = contents.substr(
+            at + 2, end == std::u16string::npos ? std::u16string::npos : end - at - 2);
+        if (OfFamily(KindOfFontFile(name), family))
+            return true;
+    }
+    return false;
 }
 
 // Multi-line text: each paragraph as a single-line text from the insertion point downwards, then
@@ -55,26 +95,51 @@ void SplitMText(tacad& adapter, const EntityPtr& mtext, const std::u16string& co
     mtext->Delete();
 }
 
-void ConvertToWindowsFont(const CommandContext& context, GlyphDecoder decode) {
+// Converts the picked texts of one glyph font family; texts in any other font are left as they
+// are (decoding Latin labels or Windows-font Persian as glyph codes would garble them).
+void ConvertToWindowsFont(const CommandContext& context, GlyphFont family) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
-    const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
-    PrepareWindowsFontStyle(*adapter->AcadDoc->TextStyles(),
-                            context.controls.Text(Control::WindowsFont));
-    std::int32_t converted = 0;
+    const GlyphDecoder decode = RowOf(family).decode;
+    const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(SelectionMode::Any, "");
+    const std::shared_ptr<AcadTextStyles> styles = adapter->AcadDoc->TextStyles();
+    PrepareWindowsFontStyle(*styles, context.controls.Text(Control::WindowsFont));
+    std::int32_t converted = 0, leftAlone = 0;
     for (std::int32_t i = 0, count = set->Count(); i < count; ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         const std::u16string kind = entity->ObjectName();
         if (kind == u"AcDbText") {
+            const StyleOfText style = StyleOf(*styles, entity->StyleName());
+            if (!OfFamily(style.font, family)) {
+                ++leftAlone;
+                continue;
+            }
             ++converted;
+            // A backward text reaches to the left of its insertion point; drawn forwards now, it
+            // is moved back by the share of its diagonal the conversion to Naskh moved it on,
+            // so that it stays where it was.
+            const bool backward = entity->Backward() || style.backward;
+            Variant low, high;
+            if (backward)
+                entity->GetBoundingBox(low, high);
             entity->put_TextString(DecodedGlyphText(decode, entity->TextString()));
             entity->put_StyleName(WindowsFontStyle);
             entity->put_Backward(false);
+            if (backward) {
+                const mcoor2d point = NaskhShiftedPoint(
+                    PointFromVariant(low), PointFromVariant(high),
+                    PointFromVariant(entity->InsertionPoint()), entity->Rotation(), -1);
+                entity->put_InsertionPoint(tacad::Point2dToVariant(point));
+            }
         } else if (kind == u"AcDbMText") {
             const std::u16string contents = entity->TextString();
             if (contents.empty())
                 continue;
+            if (!MTextOfFamily(StyleOf(*styles, entity->StyleName()).font, contents, family)) {
+                ++leftAlone;
+                continue;
+            }
             ++converted;
             SplitMText(
                 *adapter, entity, contents,
@@ -85,6 +150,7 @@ void ConvertToWindowsFont(const CommandContext& context, GlyphDecoder decode) {
         }
     }
     ReportCount(*adapter, converted, ConvertedToWindowsFont);
+    ReportCount(*adapter, leftAlone, LeftAlone);
 }
 
 }  // namespace
@@ -137,7 +203,7 @@ void PrepareWindowsFontStyle(AcadTextStyles& styles, const std::u16string& font)
 
 void PrepareNaskhStyle(AcadTextStyles& styles) {
     const std::shared_ptr<AcadTextStyle> style = styles.Add(NaskhStyle);
-    style->put_fontFile(NaskhFont);
+    style->put_fontFile(RowOf(GlyphFont::Naskh).defaultFontFile);
     style->put_TextGenerationFlag(2);
 }
 
@@ -172,10 +238,10 @@ std::vector<mText> ParagraphTexts(
     return records;
 }
 
-mcoor2d NaskhShiftedPoint(const Point3& low, const Point3& high, const Point3& at,
-                          double rotation) {
+mcoor2d NaskhShiftedPoint(const Point3& low, const Point3& high, const Point3& at, double rotation,
+                          int direction) {
     const auto shift =
-        static_cast<float>(ShiftOfDiagonal * Distance2d(low.x, low.y, high.x, high.y));
+        static_cast<float>(direction * ShiftOfDiagonal * Distance2d(low.x, low.y, high.x, high.y));
     mcoor2d point = MakeCoor2d(at.x, at.y);
     PolarOffsetPoint(point, shift, rotation);
     return point;
@@ -201,11 +267,11 @@ void ChooseWindowsFont(const CommandContext& context) {
 }
 
 void ConvertNaskhTextsToWindows(const CommandContext& context) {
-    ConvertToWindowsFont(context, NaskhToWindows);
+    ConvertToWindowsFont(context, GlyphFont::Naskh);
 }
 
 void ConvertShiraz2TextsToWindows(const CommandContext& context) {
-    ConvertToWindowsFont(context, Shiraz2ToWindows);
+    ConvertToWindowsFont(context, GlyphFont::Shiraz2);
 }
 
 void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
@@ -213,13 +279,24 @@ void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
     if (!adapter->Connected)
         return;
     const bool multiLine = kind == TextKind::MultiLine;
-    const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
-    PrepareNaskhStyle(*adapter->AcadDoc->TextStyles());
-    std::int32_t converted = 0;
+    const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(SelectionMode::Any, "");
+    const std::shared_ptr<AcadTextStyles> styles = adapter->AcadDoc->TextStyles();
+    PrepareNaskhStyle(*styles);
+    // Only Windows-font texts that hold Persian letters are typed Persian: Latin labels and
+    // texts already in a glyph font keep their contents and style.
+    const auto typedPersian = [&styles](const EntityPtr& entity, const std::u16string& contents) {
+        return StyleOf(*styles, entity->StyleName()).font.kind == FontKind::Windows &&
+               HoldsPersian(contents);
+    };
+    std::int32_t converted = 0, leftAlone = 0;
     for (std::int32_t i = 0, count = set->Count(); i < count; ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         const std::u16string kind = entity->ObjectName();
         if (!multiLine && kind == u"AcDbText") {
+            if (!typedPersian(entity, entity->TextString())) {
+                ++leftAlone;
+                continue;
+            }
             ++converted;
             Variant low, high;
             entity->GetBoundingBox(low, high);
@@ -233,6 +310,10 @@ void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
             const std::u16string contents = entity->TextString();
             if (contents.empty())
                 continue;
+            if (!typedPersian(entity, contents)) {
+                ++leftAlone;
+                continue;
+            }
             ++converted;
             SplitMText(
                 *adapter, entity, contents,
@@ -243,20 +324,25 @@ void ConvertWindowsTextsToNaskh(const CommandContext& context, TextKind kind) {
         }
     }
     ReportCount(*adapter, converted, multiLine ? MultiLineConvertedToNaskh : ConvertedToNaskh);
+    ReportCount(*adapter, leftAlone, LeftAlone);
 }
 
 void RepairEscapedTexts(const CommandContext& context) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
-    const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
+    const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(SelectionMode::Any, "");
     std::int32_t repaired = 0;
     for (std::int32_t i = 0, count = set->Count(); i < count; ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         if (entity->ObjectName() != u"AcDbText")
             continue;
+        const std::u16string before = entity->TextString();
+        const std::u16string after = RepairUnicodeEscapes(before);
+        if (after == before)
+            continue;  // nothing to mend: not counted, not rewritten
         ++repaired;
-        entity->put_TextString(RepairUnicodeEscapes(entity->TextString()));
+        entity->put_TextString(after);
     }
     ReportCount(*adapter, repaired, Repaired);
 }
@@ -265,7 +351,7 @@ void ReplacePickedTexts(const CommandContext& context) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
-    const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
+    const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(SelectionMode::Any, "");
     ReplaceTextsWithLines(context.platform, *set, context.controls.MemoLines());
 }
 

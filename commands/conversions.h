@@ -12,14 +12,13 @@
 #include "cad/variant.h"
 #include "commands/command_context.h"
 #include "engine/codepage.h"
+#include "engine/glyph_fonts.h"
 #include "support/records.h"
 
 namespace navisaz {
 
 // The styles the conversions give the texts they convert, and how they place them.
 inline constexpr const char16_t* WindowsFontStyle = u"farsiWin";
-inline constexpr const char16_t* NaskhStyle = u"farsi";
-inline constexpr const char16_t* NaskhFont = u"naskhd.shx";
 inline constexpr long double ParagraphPitchInHeights = 2.0L;  // between split paragraphs
 inline constexpr long double ShiftOfDiagonal = 0.94L;         // a text turned Naskh moves by this
 
@@ -27,9 +26,6 @@ inline constexpr long double ShiftOfDiagonal = 0.94L;         // a text turned N
 // "farsiWin" in the Windows font, or "farsi" in the Naskh font drawn backwards.
 void PrepareWindowsFontStyle(AcadTextStyles& styles, const std::u16string& font);
 void PrepareNaskhStyle(AcadTextStyles& styles);
-
-// A glyph font's decoder: drawing text in, Windows-1256 out.
-using GlyphDecoder = std::string (*)(std::u16string_view);
 
 // A glyph text as the Windows-font text it stands for.
 std::u16string DecodedGlyphText(GlyphDecoder decode, std::u16string_view glyphs);
@@ -46,8 +42,10 @@ std::vector<mText> ParagraphTexts(
     const std::function<std::u16string(const std::u16string&)>& convert, const char16_t* style);
 
 // Where a single-line text turned Naskh (drawn backwards from its insertion point) goes: moved
-// by a share of its bounding box's diagonal along its rotation.
-mcoor2d NaskhShiftedPoint(const Point3& low, const Point3& high, const Point3& at, double rotation);
+// by a share of its bounding box's diagonal along its rotation (direction -1: back again, for a
+// Naskh text turned forwards).
+mcoor2d NaskhShiftedPoint(const Point3& low, const Point3& high, const Point3& at, double rotation,
+                          int direction = 1);
 
 void ChooseWindowsFont(const CommandContext& context);           // choose the Windows font
 void ConvertNaskhTextsToWindows(const CommandContext& context);  // Naskh texts to the Windows font

@@ -102,7 +102,7 @@ void LabelPickedPoints(const CommandContext& context) {
     if (!adapter->Connected)
         return;
     const std::int32_t decimals = LeadingNumber(context.controls.Text(Control::Decimals));
-    const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(1, "");
+    const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(SelectionMode::Any, "");
     for (std::int32_t i = 0, count = set->Count(); i < count; ++i) {
         const EntityPtr entity = set->Item(Variant(i));
         if (entity->ObjectName() != u"AcDbPoint")
@@ -133,7 +133,7 @@ void CopyWithIncrement(const CommandContext& context) {
 }
 
 std::optional<PickedNumberedText> PickNumberedText(tacad& adapter, Platform& platform) {
-    const std::shared_ptr<AcadSelectionSet> set = adapter.SelectEntities(1, "");
+    const std::shared_ptr<AcadSelectionSet> set = adapter.SelectEntities(SelectionMode::Any, "");
     const EntityPtr picked = set->Item(Variant(std::int32_t{0}));
     if (picked->ObjectName() != u"AcDbText")
         return std::nullopt;
@@ -167,7 +167,8 @@ void ListPolylineCoordinates(const CommandContext& context) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
-    const std::shared_ptr<AcadSelectionSet> set = adapter->SelectEntities(6, "LWPOLYLINE");
+    const std::shared_ptr<AcadSelectionSet> set =
+        adapter->SelectEntities(SelectionMode::OfType, "LWPOLYLINE");
     const EntityPtr polyline = set->Item(Variant(std::int32_t{0}));
     const Variant coordinates = polyline->Coordinates();
     const Variant::Array& values = coordinates.ToArray();

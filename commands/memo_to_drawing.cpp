@@ -8,8 +8,6 @@ namespace navisaz {
 
 namespace {
 
-constexpr const char16_t* NaskhStyle = u"farsi";
-
 std::string NaskhOf(std::string_view line) {
     return WindowsToNaskh(line);
 }

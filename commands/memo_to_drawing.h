@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "adapter/cadole.h"
+#include "engine/glyph_fonts.h"
 #include "support/platform.h"
 
 namespace navisaz {
@@ -27,9 +28,6 @@ std::u16string NaskhDrawingText(Platform& platform, std::u16string_view typed);
 
 // The memo's lines as one text, joined with line breaks ("\r\n").
 std::u16string JoinMemoLines(const std::vector<std::u16string>& lines);
-
-// How a line becomes glyph codes: Windows-1256 bytes in, glyph bytes out.
-using GlyphEncoder = std::string (*)(std::string_view);
 
 // The lines as the texts they become, placed from the point they are written from: each encoded,
 // one pitch lower than the last, in style. An empty encoded line leaves its pitch empty.

@@ -1,5 +1,7 @@
 #include "commands/writers.h"
 
+#include "engine/glyph_fonts.h"
+
 #include "cad/names.h"
 #include "commands/memo_to_drawing.h"
 #include "commands/support_files.h"
@@ -25,8 +27,8 @@ std::u16string WithoutSeparators(const std::u16string& text) {
     return cleaned;
 }
 
-constexpr const char16_t* IptStyle = u"farsiIPT";
-constexpr const char16_t* IptFont = u"IBadr.ttf";
+const char16_t* const IptStyle = RowOf(GlyphFont::Ipt).defaultStyle;
+const char16_t* const IptFont = RowOf(GlyphFont::Ipt).defaultFontFile;
 constexpr const char16_t* PersianKeyboardLayout = u"00000429";
 
 double TextHeight(const CommandContext& context) {

@@ -3,13 +3,30 @@
 #include "cad/names.h"
 #include "commands/drafting.h"
 #include "commands/memo_to_drawing.h"
-#include "engine/naskh_decoder.h"
+#include "engine/glyph_fonts.h"
+#include "engine/typed_text.h"
+#include "support/at_scope_end.h"
 
 namespace navisaz {
 
 namespace {
 
 constexpr double EditWindowTextHeight = 1.0;
+
+// What the user is told when a pick for editing took no text.
+constexpr const char16_t* NoTextPicked = u"متني انتخاب نشد";
+
+// What the font of a text's style holds, as the host tells it (an ordinary font when the drawing
+// lacks the style).
+FontFileKind FontOfText(tacad& adapter, const EntityPtr& text) {
+    try {
+        const std::shared_ptr<AcadTextStyle> style =
+            adapter.AcadDoc->TextStyles()->Item(Variant(text->StyleName()));
+        return KindOfStyleFont(style->fontFile(), style->Typeface());
+    } catch (const HostError&) {
+        return {};
+    }
+}
 
 }  // namespace
 
@@ -34,31 +51,50 @@ void FarsiCad::Hide() {
 
 void FarsiCad::WriteMemo() {
     Hide();
+    const AtScopeEnd back([this] { ShowAgain(); });
     PointRecord start;
     try {
         adapter_->CreateFarsiStyles();
         start = PickWritingStart(*adapter_, platform_,
                                  NaskhLines(platform_, memo_.MemoLines(), EditWindowTextHeight));
     } catch (const std::exception&) {
-        return;  // nothing written; the window stays out of sight
+        return;  // nothing written
     }
     WriteLinesAsNaskh(*adapter_, platform_, memo_.MemoLines(), start, EditWindowTextHeight);
-    ShowAgain();
 }
 
 void FarsiCad::StartEdit() {
     Hide();
+    const AtScopeEnd back([this] { ShowAgain(); });
     mText record;
     editing_ = adapter_->PickText(record);
-    memo_.SetText(Control::Memo,
-                  WidenBytes(CodePage::Windows1256, NaskhToWindows(record.TextString)));
-    ShowAgain();
-    if (editing_)
-        mode_ = Mode::Editing;
+    if (!editing_) {
+        platform_.ShowMessage(NoTextPicked);
+        return;
+    }
+    // A glyph text shows as the Persian it stands for; a text in an ordinary font as it is.
+    editingFont_ = FontOfText(*adapter_, editing_);
+    memo_.SetText(
+        Control::Memo,
+        editingFont_.kind == FontKind::Glyph
+            ? WidenBytes(CodePage::Windows1256, RowOf(editingFont_.glyph).decode(record.TextString))
+            : record.TextString);
+    mode_ = Mode::Editing;
 }
 
 void FarsiCad::ConfirmEdit() {
-    editing_->put_TextString(NaskhDrawingText(platform_, JoinMemoLines(memo_.MemoLines())));
+    const std::u16string typed = JoinMemoLines(memo_.MemoLines());
+    if (editingFont_.kind != FontKind::Glyph) {
+        editing_->put_TextString(typed);  // back in its own ordinary font, as typed
+    } else if (const GlyphEncoder encode = RowOf(editingFont_.glyph).encode;
+               encode != nullptr && editingFont_.glyph != GlyphFont::Naskh) {
+        editing_->put_TextString(
+            WidenBytes(platform_.SystemCodePage(), encode(TypedTextToWindows(typed).bytes)));
+    } else {
+        editing_->put_TextString(NaskhDrawingText(platform_, typed));
+        if (editingFont_.glyph != GlyphFont::Naskh)
+            editing_->put_StyleName(NaskhStyle);  // a font the program cannot write: Naskh's
+    }
     editing_->Update();
     EndEdit();
 }
@@ -69,16 +105,17 @@ void FarsiCad::CancelEdit() {
 
 void FarsiCad::ChangePickedTexts() {
     Hide();
-    const std::shared_ptr<AcadSelectionSet> set = adapter_->SelectEntities(1, "");
+    const AtScopeEnd back([this] { ShowAgain(); });
+    const std::shared_ptr<AcadSelectionSet> set = adapter_->SelectEntities(SelectionMode::Any, "");
     ReplaceTextsWithLines(platform_, *set, memo_.MemoLines());
-    ShowAgain();
 }
 
 void FarsiCad::CopyWithIncrement() {
     Hide();
+    const AtScopeEnd back([this] { ShowAgain(); });
     const std::optional<PickedNumberedText> picked = PickNumberedText(*adapter_, platform_);
     if (!picked)
-        return;  // nothing to copy: the window stays out of sight
+        return;  // nothing to copy
     try {
         WriteNumberedCopies(*adapter_, platform_, *picked, 1);
     } catch (const std::overflow_error& error) {
@@ -86,7 +123,6 @@ void FarsiCad::CopyWithIncrement() {
     } catch (const std::exception&) {
         // Esc or Enter at the point prompt: the copies are done.
     }
-    ShowAgain();
 }
 
 void FarsiCad::Back() {

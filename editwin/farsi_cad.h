@@ -10,6 +10,7 @@
 
 #include "adapter/cadole.h"
 #include "commands/controls.h"
+#include "engine/glyph_fonts.h"
 #include "support/platform.h"
 
 namespace navisaz {
@@ -76,6 +77,7 @@ class FarsiCad {
     std::u16string windowName_;
     std::unique_ptr<tacad> adapter_;
     EntityPtr editing_;
+    FontFileKind editingFont_;  // what the edited text's font holds
     Mode mode_ = Mode::Idle;
     bool editedBefore_ = false;  // the change button's first caption differs a little
     bool visible_ = false;

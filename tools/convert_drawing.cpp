@@ -25,14 +25,6 @@ using ParagraphConverter = std::function<std::u16string(const std::u16string&)>;
 
 constexpr int BackwardBit = 2;  // of a text's generation flags
 
-// Typed Persian: letters of the Arabic block or its presentation forms.
-bool HoldsPersian(std::u16string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char16_t u) {
-        return (u >= 0x0600 && u <= 0x06FF) || (u >= 0xFB50 && u <= 0xFDFF) ||
-               (u >= 0xFE70 && u <= 0xFEFF);
-    });
-}
-
 bool Blank(std::u16string_view text) {
     return std::all_of(text.begin(), text.end(), [](char16_t u) { return u == u' '; });
 }
@@ -144,7 +136,7 @@ class DrawingConverter {
         }
         if (font.kind != StyleFont::Kind::Glyph)
             return Verdict::Leave;
-        decode = DecoderOf(font.glyph);
+        decode = RowOf(font.glyph).decode;
         return Verdict::Convert;
     }
 

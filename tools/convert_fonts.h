@@ -11,18 +11,13 @@
 
 #include "cad/sim/drawing.h"
 #include "commands/conversions.h"
+#include "engine/glyph_fonts.h"
 
 namespace navisaz {
 
-enum class GlyphFont { Naskh, Shiraz2, Ipt };
-
-// The glyph font a name given on the command line stands for ("naskh", "shiraz2", "ipt").
-std::optional<GlyphFont> GlyphFontNamed(std::string_view name);
-GlyphDecoder DecoderOf(GlyphFont font);
-const char* NameOf(GlyphFont font);
-
 struct StyleFont {
-    enum class Kind { Windows, Glyph, UnknownPersian } kind = Kind::Windows;
+    using Kind = FontKind;
+    Kind kind = Kind::Windows;
     GlyphFont glyph = GlyphFont::Naskh;  // for Kind::Glyph
     std::u16string file;                 // the font file as the style names it
 };

@@ -15,6 +15,7 @@
 #include "cad/names.h"
 #include "commands/controls.h"
 #include "engine/file_path.h"
+#include "engine/glyph_fonts.h"
 #include "tools/convert_files.h"
 #include "tools/convert_report.h"
 
@@ -279,7 +280,7 @@ int ConvertTool(int argc, const char* const* argv, std::ostream& out, std::ostre
                  "drawings before R2007 keep their code page: characters it lacks stay escapes "
                  "(by default such drawings are written in ANSI_1256)");
     CLI::Option* fromOption = app.add_option("--from", fromName, "the glyph font of --style")
-                                  ->check(CLI::IsMember({"naskh", "shiraz2", "ipt"}));
+                                  ->check(CLI::IsMember(DecodableFontNames()));
     CLI::Option* styleOption =
         app.add_option("--style", styles, "a text style whose texts hold the --from glyph codes");
     fromOption->needs(styleOption);

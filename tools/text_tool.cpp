@@ -11,12 +11,10 @@
 #include <string>
 
 #include "engine/codepage.h"
-#include "engine/ipt_encoder.h"
-#include "engine/naskh_decoder.h"
+#include "engine/glyph_fonts.h"
 #include "engine/naskh_encoder.h"
 #include "engine/number_words.h"
 #include "engine/platform_integer.h"
-#include "engine/shiraz2_decoder.h"
 #include "engine/typed_text.h"
 #include "engine/utf8.h"
 
@@ -149,7 +147,7 @@ int RunTextTool(int argc, const char* const* argv, std::istream& in, std::ostrea
                 std::ostream& err) {
     CLI::App app{
         "Persian text for drawings: glyph codes of the Naskh and IPT fonts, decoding of "
-        "Naskh and Shiraz2 drawing texts, numbers in Persian words.",
+        "Naskh, Shiraz2 and IPT drawing texts, numbers in Persian words.",
         "navisaz-text"};
     app.require_subcommand(1);
     app.fallthrough();
@@ -170,7 +168,7 @@ int RunTextTool(int argc, const char* const* argv, std::istream& in, std::ostrea
     CLI::App* encode = app.add_subcommand("encode", "typed text to glyph codes, line by line");
     encode->add_option("--font", encodeFont, "glyph font")
         ->required()
-        ->check(CLI::IsMember({"naskh", "ipt"}));
+        ->check(CLI::IsMember(EncodableFontNames()));
     encode->add_option("--in", encodeIn, "input: UTF-8 as typed, or raw Windows-1256 bytes")
         ->transform(CLI::CheckedTransformer(inputForms));
     encode
@@ -183,7 +181,7 @@ int RunTextTool(int argc, const char* const* argv, std::istream& in, std::ostrea
     CLI::App* decode = app.add_subcommand("decode", "drawing text (UTF-8) to Windows-1256");
     decode->add_option("--font", decodeFont, "glyph font of the drawing text")
         ->required()
-        ->check(CLI::IsMember({"naskh", "shiraz2"}));
+        ->check(CLI::IsMember(DecodableFontNames()));
     decode->add_option("--out", decodeOut, "output: UTF-8, raw Windows-1256 bytes, or hex bytes")
         ->transform(CLI::CheckedTransformer(outputForms));
 
@@ -202,7 +200,7 @@ int RunTextTool(int argc, const char* const* argv, std::istream& in, std::ostrea
         codepageNumber == 1252 ? CodePage::Windows1252 : CodePage::Windows1256;
 
     if (*encode) {
-        const bool naskh = encodeFont == "naskh";
+        const GlyphEncoder toGlyphs = RowOf(*GlyphFontNamed(encodeFont)).encode;
         const Utf8OfBytes widened(systemPage);
         return EachLine(in, out, err, [&](const std::string& line, std::size_t lineNumber) {
             std::string windows = line;
@@ -215,17 +213,16 @@ int RunTextTool(int argc, const char* const* argv, std::istream& in, std::ostrea
                 }
                 windows = typed.bytes;
             }
-            const std::string glyphs = naskh ? WindowsToNaskh(windows) : WindowsToIpt(windows);
+            const std::string glyphs = toGlyphs(windows);
             return Render(glyphs, encodeOut, widened);
         });
     }
     if (*decode) {
-        const bool naskh = decodeFont == "naskh";
+        const GlyphDecoder toWindows = RowOf(*GlyphFontNamed(decodeFont)).decode;
         const Utf8OfBytes widened(CodePage::Windows1256);
         return EachLine(in, out, err, [&](const std::string& line, std::size_t lineNumber) {
             const std::u16string drawingText = Utf8Line(line, lineNumber);
-            const std::string windows =
-                naskh ? NaskhToWindows(drawingText) : Shiraz2ToWindows(drawingText);
+            const std::string windows = toWindows(drawingText);
             return Render(windows, decodeOut, widened);
         });
     }

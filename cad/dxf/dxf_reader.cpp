@@ -287,8 +287,12 @@ class Reader {
         if (table == "LAYER") {
             sim::LayerData layer{.name = name};
             for (std::size_t i = begin; i < end; ++i) {
-                if (tags.code(i) == layer_record::Color)
+                if (tags.code(i) == layer_record::Color) {
                     layer.color = std::abs(Integer(tags[i]));
+                    layer.off = Integer(tags[i]) < 0;
+                }
+                if (tags.code(i) == layer_record::Flags)
+                    layer.frozen = (Integer(tags[i]) & layer_record::FrozenBit) != 0;
                 if (tags.code(i) == layer_record::Linetype)
                     layer.linetype = Text(tags[i]);
                 if (tags.code(i) == layer_record::Lineweight)
@@ -458,6 +462,10 @@ class Reader {
                     break;
                 case group::Lineweight:
                     e->lineweight = Integer(t);
+                    break;
+                case group::Visibility:
+                    // Not written from the model: the file's own tag stays with the entity.
+                    e->invisible = Integer(t) == 1;
                     break;
                 default:
                     format.read(reading, t);

@@ -34,6 +34,11 @@ std::string Hex(std::uint64_t value) {
     return buffer;
 }
 
+// A layer's colour as its record holds it: negative while the layer is off.
+std::string LayerColor(const sim::LayerData& layer) {
+    return std::to_string(layer.off ? -layer.color : layer.color);
+}
+
 int ParsedInt(std::string_view value) {
     value = TrimBlanks(value);
     int number = 0;
@@ -572,8 +577,8 @@ class Writer {
                     continue;
                 const sim::LayerData& was = read->second;
                 if (layer.color != was.color || layer.lineweight != was.lineweight ||
-                    layer.linetype != was.linetype) {
-                    patch(places, {{layer_record::Color, std::to_string(layer.color)},
+                    layer.linetype != was.linetype || layer.off != was.off) {
+                    patch(places, {{layer_record::Color, LayerColor(layer)},
                                    {layer_record::Lineweight, std::to_string(layer.lineweight)},
                                    {layer_record::Linetype, Encoded(layer.linetype)}});
                 }
@@ -736,7 +741,7 @@ class Writer {
                    });
         addRecords("LAYER", "AcDbLayerTableRecord", drawing_.layers,
                    [&](TagWriter& out, const sim::LayerData& layer) {
-                       out.Add(layer_record::Color, std::to_string(layer.color));
+                       out.Add(layer_record::Color, LayerColor(layer));
                        out.Add(layer_record::Linetype, Encoded(layer.linetype));
                        if (subclasses_)
                            out.Add(layer_record::Lineweight, std::to_string(layer.lineweight));

@@ -33,6 +33,7 @@ constexpr int Contents = 1, Style = 7, Insertion = 10, Alignment = 11, Height = 
 constexpr int Modelled[] = {Contents, Style,  Insertion, 20,         30,         Alignment, 21,
                             31,       Height, Rotation,  Generation, Horizontal, Vertical};
 constexpr int BackwardBit = 2;
+constexpr int UpsideDownBit = 4;  // kept in the file's flags, never changed by the host
 
 void Read(EntityReading& r, const Tag& t) {
     if (t.code == Contents)
@@ -45,8 +46,10 @@ void Read(EntityReading& r, const Tag& t) {
         r.e.rotation = Number(t) / DegreesPerRadian;
     if (t.code == Style)
         r.e.style = r.Name(t);
-    if (t.code == Generation)
+    if (t.code == Generation) {
         r.e.backward = (Integer(t) & BackwardBit) != 0;
+        r.e.upsideDown = (Integer(t) & UpsideDownBit) != 0;
+    }
     if (t.code == Horizontal)
         r.horizontal = Integer(t);
     if (t.code == Vertical)

@@ -15,6 +15,7 @@ inline constexpr int VariableName = 9;  // a header variable
 inline constexpr int X = 10;            // a point's x; +10 its y, +20 its z
 inline constexpr int LinetypeScale = 48;
 inline constexpr int Color = 62;
+inline constexpr int Visibility = 60;        // 1: the entity is invisible
 inline constexpr int AttributesFollow = 66;  // an insert's attributes follow it
 inline constexpr int PaperSpace = 67;
 inline constexpr int Count = 70;  // a table's entry count; a record's flags
@@ -33,6 +34,8 @@ namespace navisaz::dxf::layer_record {
 inline constexpr int Color = 62;  // negative: the layer is off
 inline constexpr int Linetype = 6;
 inline constexpr int Lineweight = 370;
+inline constexpr int Flags = 70;  // 1: the layer is frozen
+inline constexpr int FrozenBit = 1;
 }  // namespace navisaz::dxf::layer_record
 
 namespace navisaz::dxf::style_record {

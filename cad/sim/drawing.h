@@ -120,6 +120,8 @@ struct EntityData {
     EntityKind kind = EntityKind::Point;
     bool erased = false;  // set when the entity leaves the drawing
     bool backward = false;
+    bool upsideDown = false;  // a text drawn mirrored top to bottom
+    bool invisible = false;   // kept in the drawing, never drawn
     bool closed = false;
     std::int32_t color = ColorByLayer;
     ShortText handle{};
@@ -174,6 +176,8 @@ struct LayerData {
     std::int32_t color = 7;
     std::int32_t lineweight = -3;  // default
     std::u16string linetype = u"Continuous";
+    bool off = false;     // its entities are not drawn
+    bool frozen = false;  // nor are they while it is frozen
 
     bool operator==(const LayerData&) const = default;
 };

@@ -156,8 +156,7 @@ class SimEntity : public AcadEntity, SimObject {
         EntityData& e = Get();
         Point3 low, high;
         if (e.kind == EntityKind::Text) {
-            const TextStyleData* style = Data().FindTextStyle(e.style);
-            TextExtents(e, style ? style->widthFactor : 1.0, low, high);
+            TextExtents(e, Data().FindTextStyle(e.style), low, high);
         } else if (e.kind == EntityKind::Circle) {
             const Point3& c = e.points.at(0);
             low = {c.x - e.radius, c.y - e.radius, c.z};
@@ -260,10 +259,13 @@ Variant SimEntity::Invoke(std::u16string_view member, CallKind kind,
 
 }  // namespace
 
-void TextExtents(const EntityData& text, double widthFactor, Point3& minPoint, Point3& maxPoint) {
+namespace {
+
+void Extents(const EntityData& text, double widthFactor, bool backward, Point3& minPoint,
+             Point3& maxPoint) {
     const double length =
         static_cast<double>(text.text.size()) * text.height * CharacterWidthInHeights * widthFactor;
-    const double along = text.backward ? -length : length;
+    const double along = backward ? -length : length;
     const double c = std::cos(text.rotation);
     const double s = std::sin(text.rotation);
     const Point3& o = text.insertion;
@@ -278,6 +280,19 @@ void TextExtents(const EntityData& text, double widthFactor, Point3& minPoint, P
         minPoint = {std::min(minPoint.x, p.x), std::min(minPoint.y, p.y), o.z};
         maxPoint = {std::max(maxPoint.x, p.x), std::max(maxPoint.y, p.y), o.z};
     }
+}
+
+}  // namespace
+
+void TextExtents(const EntityData& text, double widthFactor, Point3& minPoint, Point3& maxPoint) {
+    Extents(text, widthFactor, text.backward, minPoint, maxPoint);
+}
+
+void TextExtents(const EntityData& text, const TextStyleData* style, Point3& minPoint,
+                 Point3& maxPoint) {
+    constexpr std::int32_t BackwardFlag = 2;
+    const bool backward = text.backward || (style && (style->generationFlag & BackwardFlag) != 0);
+    Extents(text, style ? style->widthFactor : 1.0, backward, minPoint, maxPoint);
 }
 
 std::shared_ptr<AcadEntity> MakeEntityObject(std::shared_ptr<SimApplication> host,

@@ -24,6 +24,10 @@ std::shared_ptr<AcadEntity> MakeEntityObject(std::shared_ptr<SimApplication> hos
 // reaches from its baseline up to one height. Backward texts run the other way from their
 // insertion point. The box is the axis-aligned box around that rectangle, rotated with the text.
 void TextExtents(const EntityData& text, double widthFactor, Point3& minPoint, Point3& maxPoint);
+// The same for a text drawn with its style: backward when the text or its style says so (the host
+// draws a text of a backward style backwards).
+void TextExtents(const EntityData& text, const TextStyleData* style, Point3& minPoint,
+                 Point3& maxPoint);
 inline constexpr double CharacterWidthInHeights = 0.8;
 
 }  // namespace navisaz::sim

@@ -61,9 +61,8 @@ Box WorldBox(const sim::Drawing& drawing, const sim::EntityData& e) {
     Box box;
     switch (e.kind) {
         case EntityKind::Text: {
-            const sim::TextStyleData* style = drawing.FindTextStyle(e.style);
             Point3 low, high;
-            sim::TextExtents(e, style ? style->widthFactor : 1.0, low, high);
+            sim::TextExtents(e, drawing.FindTextStyle(e.style), low, high);
             box.Add(Plane(low));
             box.Add(Plane(high));
             break;

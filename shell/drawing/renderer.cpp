@@ -15,9 +15,7 @@
 #include "cad/sim/sim_objects.h"
 #include "cad/text_alignment.h"
 #include "engine/codepage.h"
-#include "engine/ipt_decoder.h"
-#include "engine/naskh_decoder.h"
-#include "engine/shiraz2_decoder.h"
+#include "engine/glyph_fonts.h"
 #include "shell/drawing/hatch_patterns.h"
 
 namespace navisaz::drawing {
@@ -83,27 +81,29 @@ bool DrawnLineByLine(const HatchPattern& pattern, double scale, double pixelsPer
     return true;
 }
 
-// The fonts whose texts hold glyph codes, by the start of their file's name, and how a text of
-// each is read back.
-struct GlyphFont {
-    const char16_t* filePrefix;
-    std::string (*decode)(std::u16string_view);
-};
-constexpr GlyphFont GlyphFonts[] = {
-    {u"NASKH", NaskhToWindows},
-    {u"SHIRAZ", Shiraz2ToWindows},
-    {u"IBADR", IptToWindows},
-};
+constexpr std::int32_t BackwardFlag = 2, UpsideDownFlag = 4;  // of a style's generation flags
 
-const GlyphFont* GlyphFontOf(const sim::TextStyleData* style) {
-    if (style == nullptr || !style->typeface.empty())
+// How a text of the style is read back when its font holds glyph codes; none for a font of
+// ordinary characters.
+GlyphDecoder GlyphDecoderOf(const sim::TextStyleData* style) {
+    if (style == nullptr)
         return nullptr;
-    const std::u16string font = FoldCase(style->fontFile);
-    for (const GlyphFont& glyphFont : GlyphFonts) {
-        if (font.starts_with(glyphFont.filePrefix))
-            return &glyphFont;
-    }
-    return nullptr;
+    const FontFileKind font = KindOfStyleFont(style->fontFile, style->typeface);
+    return font.kind == FontKind::Glyph ? RowOf(font.glyph).decode : nullptr;
+}
+
+// Whether the host leaves an entity out of the picture: invisible, or on a layer that is off or
+// frozen. A part of a block on layer 0 stands on the reference's layer; a reference on a layer
+// that is off still shows its parts on other layers, one on a frozen layer shows nothing.
+bool HiddenInPicture(const sim::Drawing& drawing, const sim::EntityData& e,
+                     const BlockContext& outer, bool insideBlock) {
+    if (e.invisible)
+        return true;
+    const std::u16string& layerName = insideBlock && e.layer == u"0" ? outer.layer : e.layer;
+    const sim::LayerData* layer = drawing.FindLayer(layerName);
+    if (layer == nullptr)
+        return false;
+    return layer->frozen || (layer->off && e.kind != EntityKind::Insert);
 }
 
 bool IsShx(const std::u16string& file) {
@@ -126,7 +126,7 @@ const QString& PersianFamily() {
 
 // The font family a text style draws with.
 QString StyleFamily(const sim::TextStyleData* style) {
-    if (style == nullptr || GlyphFontOf(style) != nullptr)
+    if (style == nullptr || GlyphDecoderOf(style) != nullptr)
         return PersianFamily();
     if (!style->typeface.empty())
         return QString::fromStdU16String(style->typeface);
@@ -294,10 +294,8 @@ QColor EntityColor(const sim::Drawing& drawing, const sim::EntityData& entity,
 }
 
 QString ShownText(const sim::Drawing& drawing, const sim::EntityData& text) {
-    if (const GlyphFont* font = GlyphFontOf(drawing.FindTextStyle(text.style))) {
-        return QString::fromStdU16String(
-            WidenBytes(CodePage::Windows1256, font->decode(text.text)));
-    }
+    if (const GlyphDecoder decode = GlyphDecoderOf(drawing.FindTextStyle(text.style)))
+        return QString::fromStdU16String(WidenBytes(CodePage::Windows1256, decode(text.text)));
     return QString::fromStdU16String(text.text);
 }
 
@@ -320,6 +318,8 @@ std::size_t Renderer::Draw(QPainter& painter, const View& view,
     for (const std::uint32_t i : found) {
         const sim::EntityRef& e = index.Entity(i);
         const bool emphasised = !highlighted.empty() && highlighted.contains(e.get());
+        if (HiddenInPicture(drawing_, *e, {}, false))
+            continue;
         if (!emphasised && DrawnAsDot(index.GlanceOf(i), index.BoxOf(i), toScreen,
                                       1 / view.unitsPerPixel, dots, colors))
             continue;
@@ -327,7 +327,8 @@ std::size_t Renderer::Draw(QPainter& painter, const View& view,
     }
     // What the host does not model is drawn too, though nothing can pick it.
     for (const sim::EntityData& text : UnmodelledTextsOf(drawing_)) {
-        if (WorldBox(drawing_, text).Overlaps(visible))
+        if (!HiddenInPicture(drawing_, text, {}, false) &&
+            WorldBox(drawing_, text).Overlaps(visible))
             DrawEntity(painter, view, text, QTransform(), false, 0, frame);
     }
     painter.save();
@@ -372,6 +373,8 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
         if (frame.partsLeft == 0)
             return;
         --frame.partsLeft;
+        if (HiddenInPicture(drawing_, e, outer, true))
+            return;
     }
     const QTransform toScreen = placement * view.WorldToScreen();
     const QColor color =
@@ -567,6 +570,13 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
             if (e.kind == EntityKind::Text) {
                 const QString shown = ShownText(drawing_, e);
                 const double width = metrics.horizontalAdvance(shown);
+                // The text spans the length the host gives it (its box, what a conversion
+                // measures to move it), whatever our font's letters measure.
+                const double hostWidth = static_cast<double>(e.text.size()) * pixels *
+                                         sim::CharacterWidthInHeights *
+                                         (style ? style->widthFactor : 1.0);
+                if (width > 0 && hostWidth > 0)
+                    painter.scale(hostWidth / width, 1);
                 double x = 0, y = 0;
                 const AlignmentRow& alignment = AlignmentOf(e.alignment);
                 if (alignment.horizontal == HorizontalPlacement::Center)
@@ -577,12 +587,21 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
                     y = metrics.capHeight();
                 if (alignment.vertical == VerticalPlacement::Middle)
                     y = metrics.capHeight() / 2;
-                // A backward text of a Windows font is mirrored; the Naskh fonts' backward flag
-                // only puts their glyph codes in reading order, which the decoding already did.
-                const bool shx =
-                    style == nullptr || (style->typeface.empty() && IsShx(style->fontFile));
-                if (e.backward && !shx)
+                // Backward (the text's flag or its style's) the host draws the text mirrored,
+                // reaching to the other side of its insertion point; upside down, mirrored top
+                // to bottom. The glyph fonts' shapes are drawn mirrored so that a backward text
+                // reads right: their decoded text keeps its letters and only takes the mirrored
+                // place.
+                const std::int32_t styleFlags = style ? style->generationFlag : 0;
+                const bool backward = e.backward || (styleFlags & BackwardFlag) != 0;
+                const bool upsideDown = e.upsideDown || (styleFlags & UpsideDownFlag) != 0;
+                const bool glyphs = GlyphDecoderOf(style) != nullptr;
+                if (upsideDown)
+                    painter.scale(1, -1);
+                if (backward && !glyphs)
                     painter.scale(-1, 1);
+                else if (backward)
+                    x = -x - width;
                 painter.drawText(QPointF(x, y), shown);
             } else {
                 double y = metrics.ascent();

@@ -63,7 +63,7 @@ TEST_P(AdapterPrompting, CancelledOrRefusedPickLeavesThePointAndFails) {
 TEST_P(AdapterPrompting, ASelectionSetIsCreatedOnceAndThenReused) {
     const sim::EntityRef text = AddEntity(sim::EntityKind::Text);
     user->QueueSelection({text->handle});
-    auto set = adapter->SelectEntities(1, "");
+    auto set = adapter->SelectEntities(SelectionMode::Any, "");
     ASSERT_EQ(drawing().selectionSets.size(), 1u);
     EXPECT_TRUE(
         std::regex_match(Narrow(drawing().selectionSets[0].name), std::regex("NY[0-9]{1,5}")));
@@ -72,7 +72,7 @@ TEST_P(AdapterPrompting, ASelectionSetIsCreatedOnceAndThenReused) {
     // Someone else's sets: the last one is emptied and reused, none is added.
     drawing().selectionSets.push_back({u"THEIRS", {AddEntity(sim::EntityKind::Point)}});
     user->QueueSelection({});
-    set = adapter->SelectEntities(1, "");
+    set = adapter->SelectEntities(SelectionMode::Any, "");
     EXPECT_EQ(set->Name(), u"THEIRS");
     EXPECT_EQ(set->Count(), 0);
     EXPECT_EQ(drawing().selectionSets.size(), 2u);
@@ -87,15 +87,15 @@ TEST_P(AdapterPrompting, TheTypeFilterTakesOnlyThatType) {
     const std::vector<std::u16string> all = {text->handle, mtext->handle, polyline->handle,
                                              point->handle};
     struct Case {
-        std::uint8_t mode;
+        SelectionMode mode;
         const char* type;
         std::vector<std::u16string> expected;
     };
     const Case cases[] = {
-        {6, "TEXT", {u"AcDbText"}},
-        {6, "LWPOLYLINE", {u"AcDbPolyline"}},
-        {6, "MTEXT", {u"AcDbMText"}},
-        {1, "", {u"AcDbText", u"AcDbMText", u"AcDbPolyline", u"AcDbPoint"}},
+        {SelectionMode::OfType, "TEXT", {u"AcDbText"}},
+        {SelectionMode::OfType, "LWPOLYLINE", {u"AcDbPolyline"}},
+        {SelectionMode::OfType, "MTEXT", {u"AcDbMText"}},
+        {SelectionMode::Any, "", {u"AcDbText", u"AcDbMText", u"AcDbPolyline", u"AcDbPoint"}},
     };
     for (const Case& c : cases) {
         user->QueueSelection(all);
@@ -109,7 +109,7 @@ TEST_P(AdapterPrompting, TheTypeFilterTakesOnlyThatType) {
 
 TEST_P(AdapterPrompting, AFailedSelectionShowsErrorThreeAndGoesOn) {
     user->QueueEscape();
-    const auto set = adapter->SelectEntities(6, "TEXT");
+    const auto set = adapter->SelectEntities(SelectionMode::OfType, "TEXT");
     EXPECT_EQ(set->Count(), 0);
     EXPECT_EQ(platform.errorWindows, std::vector<int>{3});
     EXPECT_EQ(platform.events,
@@ -135,8 +135,9 @@ TEST_P(AdapterPrompting, PickTextReadsTheFirstPickedText) {
     EXPECT_EQ(t.Rotation, 0.5L);
     EXPECT_EQ(t.StyleName, "kept");
 
-    user->QueueSelection({});  // nothing picked
-    EXPECT_THROW(adapter->PickText(t), HostError);
+    user->QueueSelection({});  // nothing picked: no text, and the record as it was
+    EXPECT_EQ(adapter->PickText(t), nullptr);
+    EXPECT_EQ(t.TextString, u"اول");
 }
 
 TEST(MakePoint, BuildsArraysOfThreeDoubles) {

@@ -71,16 +71,27 @@ TEST(RepairUnicodeEscapes, EscapesBecomePercentCodes) {
 
 class Conversions : public testing::CommandFixture {
   protected:
-    sim::EntityRef Text(const std::u16string& text, Point3 at = {}, double height = 1) {
+    // The drawing's glyph font styles: Naskh drawn backwards, and Shiraz2.
+    void SetUp() override {
+        testing::CommandFixture::SetUp();
+        drawing().textStyles.push_back(
+            {.name = u"farsi", .fontFile = u"naskhd.shx", .generationFlag = 2});
+        drawing().textStyles.push_back({.name = u"shiraz", .fontFile = u"shiraz2.shx"});
+    }
+    sim::EntityRef Text(const std::u16string& text, Point3 at = {}, double height = 1,
+                        const char16_t* style = u"Standard") {
         sim::EntityRef e = AddEntity(sim::EntityKind::Text, {at});
         e->text = text;
         e->height = height;
+        e->style = style;
         return e;
     }
-    sim::EntityRef MText(const std::u16string& text, Point3 at, double height) {
+    sim::EntityRef MText(const std::u16string& text, Point3 at, double height,
+                         const char16_t* style = u"Standard") {
         sim::EntityRef e = AddEntity(sim::EntityKind::MText, {at});
         e->text = text;
         e->height = height;
+        e->style = style;
         return e;
     }
     std::vector<std::u16string> Handles() {
@@ -92,11 +103,11 @@ class Conversions : public testing::CommandFixture {
 };
 
 TEST_F(Conversions, NaskhTextsBecomeWindowsFontTexts) {
-    const sim::EntityRef single = Text(NaskhGlyphs("سلام"));
+    const sim::EntityRef single = Text(NaskhGlyphs("سلام"), {}, 1, u"farsi");
     single->backward = true;
     const sim::EntityRef multi =
         MText(u"{\\fArial;" + NaskhGlyphs("خط اول") + u"\\P" + NaskhGlyphs("خط دوم") + u"}",
-              {10, 20, 3}, 2.5);
+              {10, 20, 3}, 2.5, u"farsi");
     multi->rotation = std::numbers::pi / 2;  // still stacked down along Y
     AddEntity(sim::EntityKind::Line, {{0, 0, 0}, {1, 1, 0}});
     controls.SetText(Control::WindowsFont, u"Tahoma");
@@ -131,9 +142,10 @@ TEST_F(Conversions, NaskhTextsBecomeWindowsFontTexts) {
 // host's does, so the text picked after it is converted too.
 TEST_F(Conversions, EveryPickedMultiLineTextIsSplit) {
     const sim::EntityRef first =
-        MText(NaskhGlyphs("خط اول") + u"\\P" + NaskhGlyphs("خط دوم"), {0, 0, 0}, 1);
-    const sim::EntityRef second = MText(NaskhGlyphs("سلام"), {0, 10, 0}, 1);
-    const sim::EntityRef third = MText(NaskhGlyphs("دو"), {0, 20, 0}, 1);
+        MText(NaskhGlyphs("خط اول") + u"\\P" + NaskhGlyphs("خط دوم"), {0, 0, 0}, 1, u"farsi");
+    const sim::EntityRef second = MText(NaskhGlyphs("سلام"), {0, 10, 0}, 1, u"farsi");
+    // A font code naming a Naskh file marks a multi-line text in another style as Naskh too.
+    const sim::EntityRef third = MText(u"{\\fnaskhd|c0;" + NaskhGlyphs("دو") + u"}", {0, 20, 0}, 1);
     controls.SetText(Control::WindowsFont, u"Tahoma");
     user->QueueSelection(Handles());
     Click(ConvertNaskhTextsToWindows);
@@ -151,7 +163,8 @@ TEST_F(Conversions, EveryPickedMultiLineTextIsSplit) {
 }
 
 TEST_F(Conversions, Shiraz2TextsAndTheStyleWhenNothingIsPicked) {
-    const sim::EntityRef shiraz = Text(WidenBytes(CodePage::Windows1256, "QR \xCB\x61\x69"));
+    const sim::EntityRef shiraz =
+        Text(WidenBytes(CodePage::Windows1256, "QR \xCB\x61\x69"), {}, 1, u"shiraz");
     user->QueueSelection({shiraz->handle});
     Click(ConvertShiraz2TextsToWindows);
     EXPECT_EQ(shiraz->text, u"باغ 12");
@@ -176,8 +189,8 @@ TEST_F(Conversions, FontChooserSetsTheFieldUnlessCancelled) {
 }
 
 TEST_F(Conversions, WindowsFontTextsBecomeNaskh) {
-    const sim::EntityRef upright = Text(u"abcd", {0, 0, 5}, 2.5);
-    const sim::EntityRef turned = Text(u"abcd", {0, 0, 0}, 2.5);
+    const sim::EntityRef upright = Text(u"سلام", {0, 0, 5}, 2.5);
+    const sim::EntityRef turned = Text(u"سلام", {0, 0, 0}, 2.5);
     turned->rotation = std::numbers::pi / 2;
     const sim::EntityRef multi = MText(u"{یک\\Pدو\\Pسه}", {0, 10, 0}, 1);
     user->QueueSelection(Handles());
@@ -189,7 +202,7 @@ TEST_F(Conversions, WindowsFontTextsBecomeNaskh) {
     EXPECT_EQ(upright->insertion, (Point3{shift, 0, 0}));
     EXPECT_NEAR(turned->insertion.x, 0, 1e-12);
     EXPECT_NEAR(turned->insertion.y, shift, 1e-12);
-    EXPECT_EQ(upright->text, WidenBytes(CodePage::Windows1256, WindowsToNaskh("abcd")));
+    EXPECT_EQ(upright->text, NaskhGlyphs("سلام"));
     EXPECT_EQ(upright->style, u"farsi");
     EXPECT_FALSE(multi->erased);  // single-line mode leaves multi-line texts alone
     EXPECT_EQ(drawing().FindTextStyle(u"farsi")->fontFile, u"naskhd.shx");
@@ -220,7 +233,8 @@ TEST_F(Conversions, RepairTouchesSingleLineTextsOnly) {
 }
 
 // Each conversion says on the host's command line how many texts it changed: those of its kind
-// in the selection, not what else was picked.
+// and font in the selection, not what else was picked; and how many texts of its kind it left
+// alone for their font or contents (a Latin label here).
 TEST_F(Conversions, EachConversionReportsHowManyTextsItChanged) {
     const auto convertSingle = [](const CommandContext& c) {
         ConvertWindowsTextsToNaskh(c, TextKind::SingleLine);
@@ -230,27 +244,40 @@ TEST_F(Conversions, EachConversionReportsHowManyTextsItChanged) {
     };
     const struct {
         void (*command)(const CommandContext&);
+        const char16_t* style;
+        std::u16string contents;
         const char16_t* report;
+        const char16_t* leftAlone;
     } cases[] = {
-        {ConvertNaskhTextsToWindows, u"5 متن به فونت ويندوز تبديل شد"},  // three and two split
-        {ConvertShiraz2TextsToWindows, u"5 متن به فونت ويندوز تبديل شد"},
-        {+convertSingle, u"3 متن به نسخ تبديل شد"},
-        {+convertMulti, u"2 متن چندخطي به نسخ تبديل شد"},
-        {RepairEscapedTexts, u"3 متن تصحيح شد"},
+        // three and two split
+        {ConvertNaskhTextsToWindows, u"farsi", u"ab", u"5 متن به فونت ويندوز تبديل شد",
+         u"1 متن ديگر دست نخورد"},
+        {ConvertShiraz2TextsToWindows, u"shiraz", u"ab", u"5 متن به فونت ويندوز تبديل شد",
+         u"1 متن ديگر دست نخورد"},
+        {+convertSingle, u"Standard", u"سلام", u"3 متن به نسخ تبديل شد", u"1 متن ديگر دست نخورد"},
+        {+convertMulti, u"Standard", u"سلام", u"2 متن چندخطي به نسخ تبديل شد",
+         u"0 متن ديگر دست نخورد"},
+        {RepairEscapedTexts, u"Standard", u"\\U+0633", u"3 متن تصحيح شد", nullptr},
     };
     for (const auto& c : cases) {
-        for (const char* word : {"P1", "P2", "P3"})
-            Text(Widen(word));
-        MText(u"one\\Ptwo", {0, 0, 0}, 1);
-        MText(u"three", {0, 5, 0}, 1);
-        MText(u"", {0, 9, 0}, 1);  // nothing to convert
+        for (int i = 0; i < 3; ++i)
+            Text(c.contents, {}, 1, c.style);
+        Text(u"P9");  // a point's name in the standard font
+        MText(c.contents + u"\\P" + c.contents, {0, 0, 0}, 1, c.style);
+        MText(c.contents, {0, 5, 0}, 1, c.style);
+        MText(u"", {0, 9, 0}, 1, c.style);  // nothing to convert
         AddEntity(sim::EntityKind::Point);
         user->QueueSelection(Handles());
         const std::size_t before = host->history.size();
         Click(c.command);
         ASSERT_TRUE(platform.errors.empty()) << Narrow(platform.errors.front());
         ASSERT_GT(host->history.size(), before);
-        EXPECT_EQ(host->history.back(), c.report);
+        const std::vector<std::u16string> said(host->history.begin() + before, host->history.end());
+        EXPECT_NE(std::find(said.begin(), said.end(), c.report), said.end()) << Narrow(c.report);
+        if (c.leftAlone)
+            EXPECT_EQ(said.back(), c.leftAlone);
+        else
+            EXPECT_EQ(said.back(), c.report);
         drawing().modelSpace.clear();
     }
 }

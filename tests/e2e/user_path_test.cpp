@@ -337,6 +337,20 @@ class UserPath : public ::testing::Test {
                    QApplication::activeModalWidget() == nullptr;
         }));
     }
+    // The text edit window, opened with the surface's button; null when it does not show.
+    TFarsiCad* OpenEditWindow() {
+        Click(surface().Button18);
+        TFarsiCad* editor = nullptr;
+        RunUntil([&] {
+            // Shown inside the host's window, as the tool windows are.
+            for (QWidget* widget : QApplication::allWidgets()) {
+                if (auto* found = qobject_cast<TFarsiCad*>(widget))
+                    editor = found;
+            }
+            return editor != nullptr && editor->isVisible();
+        });
+        return editor != nullptr && editor->isVisible() ? editor : nullptr;
+    }
     // Ctrl+S in the drawing window, then the file as ezdxf reads it.
     QJsonArray SaveAndReadBack() {
         const auto before = fs::last_write_time(drawingFile);
@@ -364,13 +378,16 @@ class UserPath : public ::testing::Test {
             return user->Done() && drawingWindow()->question() == DrawingWindow::Question::None;
         });
     }
-    // The pixels of the texts shown at the pointer (drawn in the highlight's blue) to the right of
+    // Which side of the pointer its texts reach to: Naskh texts are drawn backwards, to the left.
+    enum class Side { Right, Left };
+    // The pixels of the texts shown at the pointer (drawn in the highlight's blue) to one side of
     // and above a point of the view, as the screen shows them.
-    int PointerTextInk(QPointF at) {
+    int PointerTextInk(QPointF at, Side side = Side::Right) {
         const QImage shown = view()->grab().toImage();
+        const int from = side == Side::Right ? int(at.x()) - 2 : int(at.x()) - 90;
         int ink = 0;
         for (int y = int(at.y()) - 30; y <= int(at.y()) + 5; ++y) {
-            for (int x = int(at.x()) - 2; x <= int(at.x()) + 90; ++x) {
+            for (int x = from; x <= from + 92; ++x) {
                 const QColor c = shown.pixelColor(x, y);
                 if (x >= 0 && y >= 0 && x < shown.width() && y < shown.height() &&
                     c.blue() > c.red() + 30 && c.blue() > c.green())
@@ -406,24 +423,27 @@ TEST_F(UserPath, TheMemoIsWrittenInNaskhWhereTheUserClicks) {
     const QPointF click = OnScreen(130, 140);
     Point3 expected{};
     QString promptShown;
-    int inkAtPointer = 0, inkOutside = -1;
+    int inkAtPointer = 0, inkRightOfPointer = -1, inkOutside = -1;
     user->Answer([&] {
         promptShown = drawingWindow()->findChild<QLabel*>("prompt")->text();
         // The program's own windows wait meanwhile: this click starts nothing.
         Click(surface().Button7);
         PointAt(click);  // the lines to be written follow the pointer
-        RunUntil([&] { return PointerTextInk(click) > 3; }, 2000);
-        inkAtPointer = PointerTextInk(click);
+        RunUntil([&] { return PointerTextInk(click, Side::Left) > 3; }, 2000);
+        inkAtPointer = PointerTextInk(click, Side::Left);
+        inkRightOfPointer = PointerTextInk(click, Side::Right);
         // Out of the drawing the texts go with the pointer; back in, they come back.
         Xdotool({"mousemove", "--window", WindowOf(&form()), "20", "20"});
-        inkOutside = RunUntil([&] { return PointerTextInk(click) == 0; }, 2000) ? 0 : 1;
+        inkOutside = RunUntil([&] { return PointerTextInk(click, Side::Left) == 0; }, 2000) ? 0 : 1;
         PointAt(click);
-        RunUntil([&] { return PointerTextInk(click) > 3; }, 2000);
+        RunUntil([&] { return PointerTextInk(click, Side::Left) > 3; }, 2000);
         expected = InWorld(click);
         Click(view(), click);
     });
     RunCommand(surface().Button3);
     EXPECT_GT(inkAtPointer, 3);  // lines one unit high: a few pixels at this scale
+    // Naskh texts are drawn backwards, as the host draws them: to the left of their point.
+    EXPECT_LT(inkRightOfPointer, inkAtPointer / 4);
     EXPECT_EQ(inkOutside, 0) << "the texts stayed in the drawing when the pointer left it";
     EXPECT_EQ(drawingWindow()->questionsAsked(), 1);
     EXPECT_EQ(promptShown, QString::fromUtf16(u"محل نقطه را انتخاب کنيد : "));
@@ -536,16 +556,8 @@ TEST_F(UserPath, CopyWithIncrementCountsUpUntilEsc) {
 // memo, the memo's new text typed over it goes back into the drawing with Confirm, and the
 // captions follow the window's state.
 TEST_F(UserPath, TheEditWindowEditsAPickedTextInPlace) {
-    Click(surface().Button18);
-    TFarsiCad* editor = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        // Shown inside the host's window, as the tool windows are.
-        for (QWidget* widget : QApplication::allWidgets()) {
-            if (auto* found = qobject_cast<TFarsiCad*>(widget))
-                editor = found;
-        }
-        return editor != nullptr && editor->isVisible();
-    }));
+    TFarsiCad* editor = OpenEditWindow();
+    ASSERT_NE(editor, nullptr);
     Ui::TFarsiCad& ui = editor->ui();
     EXPECT_EQ(ui.Button2->text(), QString::fromUtf16(EditCaption));
     user->Answer([&] {
@@ -555,7 +567,8 @@ TEST_F(UserPath, TheEditWindowEditsAPickedTextInPlace) {
     RunCommand(ui.Button2);
     EXPECT_EQ(ui.Button2->text(), QString::fromUtf16(ConfirmCaption));
     EXPECT_EQ(ui.Button3->text(), QString::fromUtf16(CancelCaption));
-    EXPECT_FALSE(ui.Memo1->toPlainText().isEmpty());
+    // A text in an ordinary font comes into the memo as it is, not read as glyph codes.
+    EXPECT_EQ(ui.Memo1->toPlainText(), "P12");
 
     Click(ui.Memo1);
     Key(editor, "ctrl+a");
@@ -569,10 +582,28 @@ TEST_F(UserPath, TheEditWindowEditsAPickedTextInPlace) {
     const QJsonArray saved = SaveAndReadBack();
     const QJsonArray texts = OfType(saved, "TEXT");
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_EQ(texts[0]["text"].toString(), Naskh(u"درود"));
+    // Back into its own ordinary font as typed: glyph codes there would be unreadable.
+    EXPECT_EQ(texts[0]["text"].toString(), QString::fromUtf16(u"درود"));
     EXPECT_EQ(texts[0]["insert"][0].toDouble(), 60.0);
     EXPECT_EQ(texts[0]["insert"][1].toDouble(), 60.0);
     EXPECT_EQ(OfType(saved, "POINT"), OfType(original, "POINT"));
+}
+
+// A pick for editing that takes no text, then Enter: the user is told so in Persian, and the edit
+// window comes back inside the host's window, ready for the next pick.
+TEST_F(UserPath, AnEmptyPickForEditingIsToldAndTheEditWindowComesBack) {
+    TFarsiCad* editor = OpenEditWindow();
+    ASSERT_NE(editor, nullptr);
+    user->Answer([&] {
+        Click(view(), OnScreen(20, 180));  // where nothing is
+        Key(drawingWindow(), "Return");
+    });
+    user->ReadMessage();
+    RunCommand(editor->ui().Button2);
+    ASSERT_EQ(user->messages.size(), 1);
+    EXPECT_EQ(user->messages[0], QString::fromUtf16(u"متني انتخاب نشد"));
+    EXPECT_TRUE(RunUntil([&] { return editor->isVisible(); }));
+    EXPECT_EQ(editor->ui().Button2->text(), QString::fromUtf16(EditCaption));
 }
 
 // A window dragged from left to right takes the survey points wholly inside it, and only those.
@@ -646,14 +677,20 @@ TEST_F(UserPath, UndoTakesBackWholeCommandsAndRedoBringsThemAgain) {
     };
     user->Answer(everything);
     RunCommand(surface().Button16);  // four labels
-    QTabBar* pages = surface().PageControl1->tabBar();
-    Click(pages, pages->tabRect(1).center());
-    ASSERT_TRUE(RunUntil([&] { return surface().Button2->isVisible(); }));
-    user->Answer(everything);
-    RunCommand(surface().Button2);  // the Latin text "P12" converted to Naskh glyphs
-    EXPECT_TRUE(History().contains(QString::fromUtf16(u"1 متن به نسخ تبديل شد")))
-        << History().join('\n').toStdString();
-    ASSERT_EQ(OfType(SaveAndReadBack(), "MTEXT").size(), 4) << History().join('\n').toStdString();
+    Click(surface().Memo1);
+    Type(&form(), QString::fromUtf16(u"درود"));
+    ASSERT_TRUE(
+        RunUntil([&] { return surface().Memo1->toPlainText() == QString::fromUtf16(u"درود"); }));
+    user->Answer([&] {
+        Click(view(), OnScreen(62, 61));  // on the text P12
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button14);  // the text "P12" replaced by the memo's line in Naskh
+    const QJsonArray changed = SaveAndReadBack();
+    ASSERT_EQ(OfType(changed, "MTEXT").size(), 4) << History().join('\n').toStdString();
+    const QJsonArray replaced = OfType(changed, "TEXT");
+    ASSERT_EQ(replaced.size(), 1);
+    EXPECT_EQ(replaced[0]["text"].toString(), Naskh(u"درود"));
     const auto modified = [&] { return drawingWindow()->windowTitle().endsWith("survey.dxf*"); };
     EXPECT_FALSE(modified());
 

@@ -5,6 +5,7 @@
 #include "cad/host_fixture.h"
 #include "cad/names.h"
 #include "commands/command_context.h"
+#include "engine/ipt_encoder.h"
 #include "engine/naskh_encoder.h"
 #include "text_helpers.h"
 
@@ -19,6 +20,10 @@ class EditWindow : public testing::HostFixture {
   protected:
     void SetUp() override {
         StartHost();
+        drawing().textStyles.push_back(
+            {.name = u"farsi", .fontFile = u"naskhd.shx", .generationFlag = 2});
+        drawing().textStyles.push_back({.name = u"shiraz", .fontFile = u"shiraz2.shx"});
+        drawing().textStyles.push_back({.name = u"farsiIPT", .fontFile = u"IBadr.ttf"});
         window = std::make_unique<FarsiCad>(platform, hosts, memo);
         ASSERT_TRUE(window->Connected());
         window->ShowAgain();
@@ -28,10 +33,11 @@ class EditWindow : public testing::HostFixture {
     void Click(void (FarsiCad::*action)()) {
         RunGuarded(platform, [&] { ((*window).*action)(); });
     }
-    sim::EntityRef Text(const std::u16string& text, double height = 2) {
+    sim::EntityRef Text(const std::u16string& text, const char16_t* style = u"Standard") {
         sim::EntityRef e = AddEntity(sim::EntityKind::Text, {{0, 0, 0}});
         e->text = text;
-        e->height = height;
+        e->height = 2;
+        e->style = style;
         return e;
     }
     std::vector<std::u16string> Placements() {
@@ -60,17 +66,17 @@ TEST_F(EditWindow, WriteStepsOutOfTheWayAndComesBack) {
     EXPECT_EQ(drawing().modelSpace[1]->height, 1.0);
     EXPECT_EQ(drawing().modelSpace[1]->style, u"farsi");
 
-    // A cancelled point: nothing written, no error, and the window stays out of sight.
+    // A cancelled point: nothing written, no error, and the window comes back.
     platform.events.clear();
     user->QueueEscape();
     Click(&FarsiCad::WriteMemo);
-    EXPECT_EQ(Placements(), std::vector<std::u16string>{Hidden});
+    EXPECT_EQ(Placements(), (std::vector<std::u16string>{Hidden, Shown}));
     EXPECT_TRUE(platform.errors.empty());
-    EXPECT_FALSE(window->Visible());
+    EXPECT_TRUE(window->Visible());
 }
 
 TEST_F(EditWindow, EditConfirmAndCancel) {
-    const sim::EntityRef text = Text(Naskh("سلام"));
+    const sim::EntityRef text = Text(Naskh("سلام"), u"farsi");
     EXPECT_EQ(window->EditButtonCaption(), EditCaption);
     EXPECT_EQ(window->ChangeButtonCaption(), ChangeCaptionInitial);
     user->QueueSelection({text->handle});
@@ -93,13 +99,50 @@ TEST_F(EditWindow, EditConfirmAndCancel) {
     EXPECT_FALSE(window->Editing());
     EXPECT_EQ(window->ChangeButtonCaption(), ChangeCaption);
 
-    // Nothing picked: the host's error, and the window stays out of sight.
+    // Nothing picked: the user is told so in Persian, and the window comes back.
     platform.events.clear();
     user->QueueSelection({});
     Click(&FarsiCad::StartEdit);
-    EXPECT_EQ(platform.errors.size(), 1u);
-    EXPECT_EQ(Placements(), std::vector<std::u16string>{Hidden});
+    EXPECT_TRUE(platform.errors.empty()) << Narrow(platform.errors.front());
+    EXPECT_EQ(platform.messages.back(), u"متني انتخاب نشد");
+    EXPECT_EQ(Placements(), (std::vector<std::u16string>{Hidden, Shown}));
     EXPECT_EQ(window->EditButtonCaption(), EditCaption);
+}
+
+// The picked text comes into the memo as the Persian it stands for, read by its own font: glyph
+// codes decoded with their font's decoder, a text in an ordinary font as it is; and it goes back
+// in the same font where the program can write it.
+TEST_F(EditWindow, EditReadsAndWritesEachTextInItsOwnFont) {
+    struct Case {
+        std::u16string contents;
+        const char16_t* style;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {Naskh("سلام"), u"farsi", u"سلام"},
+        {u"خيابان آزادي", u"Standard", u"خيابان آزادي"},
+        {u"P12", u"Standard", u"P12"},
+        {WidenBytes(CodePage::Windows1256, "QR \xCB\x61\x69"), u"shiraz", u"باغ 12"},
+        {WidenBytes(CodePage::Windows1256, WindowsToIpt(testing::Cp1256("سلام"))), u"farsiIPT",
+         u"سلام"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.shown));
+        const sim::EntityRef text = Text(c.contents, c.style);
+        user->QueueSelection({text->handle});
+        Click(&FarsiCad::StartEdit);
+        EXPECT_EQ(memo.Text(Control::Memo), c.shown);
+        Click(&FarsiCad::ConfirmEdit);
+        if (std::u16string(c.style) == u"shiraz") {
+            // No Shiraz2 encoder: written back in Naskh, in the Naskh style that shows it.
+            EXPECT_EQ(text->text, Naskh("باغ 12"));
+            EXPECT_EQ(text->style, u"farsi");
+        } else {
+            EXPECT_EQ(text->text, c.contents);  // written back unchanged, in its own font
+            EXPECT_EQ(text->style, c.style);
+        }
+        EXPECT_TRUE(platform.errors.empty()) << Narrow(platform.errors.front());
+    }
 }
 
 TEST_F(EditWindow, ChangeGivesEachPickedTextItsLine) {
@@ -140,7 +183,7 @@ TEST_F(EditWindow, CopyWithIncrementEndsQuietly) {
     user->QueueSelection({words->handle});
     Click(&FarsiCad::CopyWithIncrement);
     EXPECT_EQ(platform.messages, std::vector<std::u16string>{u"no num"});
-    EXPECT_FALSE(window->Visible());
+    EXPECT_TRUE(window->Visible());  // back after the message
 }
 
 TEST_F(EditWindow, BackReleasesTheAdapter) {

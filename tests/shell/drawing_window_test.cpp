@@ -21,8 +21,10 @@
 #include "cad/names.h"
 #include "cad/running_hosts.h"
 #include "commands/qt/UFFarsi.h"
+#include "dxf/dxf_test_support.h"
 #include "engine/codepage.h"
 #include "engine/ipt_encoder.h"
+#include "engine/naskh_encoder.h"
 #include "scratch_folder.h"
 #include "shell/Navisaz.h"
 #include "shell/drawing/drawing_window.h"
@@ -387,6 +389,121 @@ TEST(Renderer, TextsTheHostDoesNotModelAreDrawn) {
     Renderer(*drawing).Draw(painter, view);
     painter.end();
     EXPECT_GT(InkNear(image, view.ToScreen({20, 12, 0}), 8), 5);
+}
+
+// What the host leaves out of its picture, and how it places texts drawn backwards or upside
+// down, on a sheet written by ezdxf: an invisible text, texts on layers off and frozen, a block
+// whose layer-0 part takes the reference's layer, a Naskh text in a backward style, a text upside
+// down, and a text drawn over a solid hatch.
+TEST(Renderer, DrawsWhatTheHostDrawsWhereItDrawsIt) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
+    testing::ScratchFolder folder;
+    const std::string naskh =
+        Narrow(WidenBytes(CodePage::Windows1256, WindowsToNaskh(testing::Cp1256("قطعه شمالي"))));
+    const testing::CommandResult made = testing::RunPython(
+        folder.path(),
+        "import ezdxf\n"
+        "doc = ezdxf.new('R2010')\n"
+        "doc.layers.add('SHOWN')\n"
+        "doc.layers.add('OFF').off()\n"
+        "doc.layers.add('FROZEN').freeze()\n"
+        "doc.styles.new('farsi', dxfattribs={'font': 'naskhd.shx', 'generation_flags': 2})\n"
+        "msp = doc.modelspace()\n"
+        "def text(s, x, y, **attribs):\n"
+        "    return msp.add_text(s, height=4, dxfattribs=dict(insert=(x, y), **attribs))\n"
+        "text('HIDDEN', 10, 10, layer='HIDE')\n"
+        "text('OFF', 10, 30, layer='OFF')\n"
+        "text('FROZEN', 10, 50, layer='FROZEN')\n"
+        "block = doc.blocks.new('MARK')\n"
+        "block.add_line((0, 0), (10, 0), dxfattribs={'layer': '0', 'color': 0})\n"
+        "block.add_line((0, 5), (10, 5), dxfattribs={'layer': 'SHOWN'})\n"
+        "msp.add_blockref('MARK', (60, 10), dxfattribs={'layer': 'OFF'})\n"
+        "msp.add_blockref('MARK', (60, 40), dxfattribs={'layer': 'FROZEN'})\n"
+        "text('" +
+            naskh +
+            "', 150, 30, style='farsi')\n"
+            "text('UPSIDE', 150, 60, text_generation_flag=4)\n"
+            "hatch = msp.add_hatch(color=1)\n"
+            "hatch.paths.add_polyline_path([(100, 75), (140, 75), (140, 95), (100, 95)])\n"
+            "text('OVER', 105, 82, color=5)\n"
+            "doc.saveas('" +
+            (folder.path() / "sheet.dxf").string() +
+            "')\n"
+            // ezdxf keeps the invisible flag of a text but does not write it: set in the file.
+            "import pathlib\n"
+            "f = pathlib.Path('" +
+            (folder.path() / "sheet.dxf").string() +
+            "')\n"
+            "f.write_text(f.read_text().replace('AcDbEntity\\n  8\\nHIDE\\n', "
+            "'AcDbEntity\\n  8\\nHIDE\\n 60\\n1\\n'))\n");
+    ASSERT_EQ(made.status, 0) << made.output;
+    const auto drawing = dxf::OpenDxf(folder.path() / "sheet.dxf");
+    QImage image(QSize(800, 400), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const View view = View::Showing(Box{0, 0, 200, 100}, image.size());
+    Renderer(*drawing).Draw(painter, view);
+    painter.end();
+    const auto inkIn = [&](Box area) {
+        const QPointF a = view.ToScreen({area.left, area.bottom, 0});
+        const QPointF b = view.ToScreen({area.right, area.top, 0});
+        int ink = 0;
+        for (int y = int(std::min(a.y(), b.y())); y <= int(std::max(a.y(), b.y())); ++y) {
+            for (int x = int(std::min(a.x(), b.x())); x <= int(std::max(a.x(), b.x())); ++x) {
+                if (image.rect().contains(x, y) && image.pixelColor(x, y) != QColor(Qt::white))
+                    ++ink;
+            }
+        }
+        return ink;
+    };
+    EXPECT_EQ(inkIn({5, 5, 40, 20}), 0) << "an invisible text";
+    EXPECT_EQ(inkIn({5, 25, 40, 40}), 0) << "a text on a layer that is off";
+    EXPECT_EQ(inkIn({5, 45, 40, 60}), 0) << "a text on a frozen layer";
+    EXPECT_EQ(inkIn({58, 8, 72, 12}), 0) << "the layer-0 part on the reference's layer, off";
+    EXPECT_GT(inkIn({58, 13, 72, 17}), 0) << "the part on a layer of its own";
+    EXPECT_EQ(inkIn({58, 38, 72, 48}), 0) << "a reference on a frozen layer";
+    // Backward: from the insertion point to the left, nothing to its right.
+    EXPECT_GT(inkIn({120, 29, 149, 35}), 20);
+    EXPECT_EQ(inkIn({151, 25, 199, 35}), 0);
+    // Upside down: below the baseline, nothing above it.
+    EXPECT_GT(inkIn({150, 55, 175, 59.5}), 20);
+    EXPECT_EQ(inkIn({150, 60.5, 175, 66}), 0);
+    // The text after the hatch in the drawing's order is drawn over it.
+    int blue = 0;
+    const QRect over = QRectF(view.ToScreen({105, 86, 0}), view.ToScreen({125, 82, 0})).toRect();
+    for (int y = over.top(); y <= over.bottom(); ++y) {
+        for (int x = over.left(); x <= over.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            blue += c.blue() > 150 && c.red() < 100;
+        }
+    }
+    EXPECT_GT(blue, 10);
+}
+
+// The picture reads a text's codes by its style's font file as the conversions do: a Shiraz2
+// file is Shiraz2's codes, a file merely named like it is an ordinary font.
+TEST(Renderer, GlyphTextsAreToldByTheirFontFile) {
+    const std::string shirazBytes = "QR \xCB\x61\x69";
+    struct Case {
+        const char16_t* fontFile;
+        const char16_t* typeface;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {u"shiraz2.shx", u"", true},  {u"SHIRAZ2", u"", true},  {u"shiraz.shx", u"", false},
+        {u"shirazi.shx", u"", false}, {u"", u"Shiraz2", false},  // a TrueType font of that name
+                                                                 // holds letters
+    };
+    for (const Case& c : cases) {
+        sim::Drawing drawing;
+        drawing.textStyles.push_back(
+            {.name = u"S", .fontFile = c.fontFile, .typeface = c.typeface});
+        const sim::EntityRef text = drawing.AddEntity(drawing.modelSpace, EntityKind::Text);
+        text->style = u"S";
+        text->text = WidenBytes(CodePage::Windows1256, shirazBytes);
+        EXPECT_EQ(ShownText(drawing, *text).toStdU16String() == u"باغ 12", c.decoded)
+            << Narrow(std::u16string(c.fontFile) + c.typeface);
+    }
 }
 
 TEST(Renderer, IptTextsAreShownDecoded) {

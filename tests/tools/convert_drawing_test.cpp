@@ -46,6 +46,10 @@ TEST(StyleFonts, TellGlyphFontsByTheirFileInAnyCase) {
         {u"arial.ttf", u"", Kind::Windows, GlyphFont::Naskh},
         {u"txt", u"", Kind::Windows, GlyphFont::Naskh},
         {u"naskh.ttf", u"", Kind::Windows, GlyphFont::Naskh},  // the family is SHX
+        {u"Shiraz2", u"", Kind::Glyph, GlyphFont::Shiraz2},
+        {u"shiraz.shx", u"", Kind::Windows, GlyphFont::Naskh},  // not Shiraz2's codes
+        {u"ibadr.shx", u"", Kind::Windows, GlyphFont::Naskh},   // the IPT family is TrueType
+        {u"", u"Arial", Kind::Windows, GlyphFont::Naskh},
     };
     for (const Case& c : cases) {
         const StyleFont font =

@@ -11,7 +11,10 @@
 #include "cad/dxf/dxf_file.h"
 #include "cad/names.h"
 #include "dxf/dxf_test_support.h"
+#include "engine/codepage.h"
+#include "engine/naskh_encoder.h"
 #include "scratch_folder.h"
+#include "text_helpers.h"
 
 namespace navisaz {
 namespace {
@@ -300,6 +303,144 @@ TEST_F(Runner, TextsWrittenIntoADrawingBeforeR2007ReadBackAsWrittenInEzdxfAndGda
     for (const Json& feature : features)
         texts.push_back(feature["properties"]["Text"].get<std::string>());
     EXPECT_EQ(texts, (std::vector<std::string>{latin, written[0], written[1]}));
+}
+
+}  // namespace
+}  // namespace navisaz
+
+namespace navisaz {
+namespace {
+
+// A surveyor's mixed sheet, written by ezdxf: a point name in the standard font, a Persian street
+// name typed in a Windows font, a Naskh glyph text drawn backwards and a Shiraz2 glyph text. Each
+// conversion, given the whole sheet, turns only the texts of its own font and says how many it
+// left alone; a text keeps its place across the conversion to the Windows font and back.
+class MixedSheet : public Runner {
+  protected:
+    static std::string Utf8(const std::u16string& text) { return Narrow(text); }
+
+    // Writes the sheet; the handles of its texts by name.
+    Json WriteSheet() {
+        const std::string naskh =
+            Utf8(WidenBytes(CodePage::Windows1256, WindowsToNaskh(testing::Cp1256("قطعه شمالي"))));
+        const std::string shiraz =
+            Utf8(WidenBytes(CodePage::Windows1256, std::string("QR \xCB\x61\x69")));
+        const testing::CommandResult made =
+            testing::RunPython(folder,
+                               "import ezdxf, json\n"
+                               "doc = ezdxf.new('R2010')\n"
+                               "doc.styles.new('farsi', dxfattribs={'font': 'naskhd.shx', "
+                               "'generation_flags': 2})\n"
+                               "doc.styles.new('shiraz', dxfattribs={'font': 'SHIRAZ2.SHX'})\n"
+                               "doc.styles.new('street', dxfattribs={'font': 'arial.ttf'})\n"
+                               "msp = doc.modelspace()\n"
+                               "def text(s, style, x, y, flags=0):\n"
+                               "    return msp.add_text(s, height=2, dxfattribs={'style': style, "
+                               "'insert': (x, y), 'text_generation_flag': flags}).dxf.handle\n"
+                               "handles = {'point': text('P1', 'Standard', 10, 10),\n"
+                               "  'street': text('خيابان آزادي', 'street', 10, 30),\n"
+                               "  'naskh': text('" +
+                                   naskh +
+                                   "', 'farsi', 100, 50, 2),\n"
+                                   "  'shiraz': text('" +
+                                   shiraz +
+                                   "', 'shiraz', 10, 70)}\n"
+                                   "doc.saveas('" +
+                                   (folder / "sheet.dxf").string() +
+                                   "')\n"
+                                   "print(json.dumps(handles))\n");
+        EXPECT_EQ(made.status, 0) << made.output;
+        return Json::parse(made.output);
+    }
+
+    // The sheet's texts as ezdxf reads them from file: contents, style and insertion point.
+    Json ReadTexts(const std::string& file) {
+        const testing::CommandResult read = testing::RunPython(
+            folder,
+            "import ezdxf, json\n"
+            "doc = ezdxf.readfile('" +
+                (folder / file).string() +
+                "')\n"
+                "print(json.dumps({t.dxf.handle: [t.dxf.text, t.dxf.style, "
+                "t.dxf.insert.x, t.dxf.insert.y] for t in doc.modelspace().query('TEXT')}))\n");
+        EXPECT_EQ(read.status, 0) << read.output;
+        return Json::parse(read.output);
+    }
+
+    // Runs one conversion over every text of the sheet in file, saving into saved.
+    Json Convert(const Json& handles, const std::string& file, const char* button,
+                 const std::string& saved) {
+        std::vector<std::string> all;
+        for (const auto& [name, handle] : handles.items())
+            all.push_back(handle);
+        const Json scenario = {{"drawing", (folder / file).string()},
+                               {"steps", {{{"answer", {{"select", all}}}}, {{"click", button}}}},
+                               {"save", (folder / saved).string()}};
+        const RunResult result = Run(scenario.dump());
+        EXPECT_EQ(result.status, 0) << result.err;
+        const Json report = Json::parse(result.out);
+        EXPECT_TRUE(report["errors"].empty()) << report.dump(2);
+        return report["history"];
+    }
+
+    static bool Said(const Json& history, const char16_t* line) {
+        return std::find(history.begin(), history.end(), Narrow(line)) != history.end();
+    }
+};
+
+TEST_F(MixedSheet, EachConversionTurnsOnlyTheTextsOfItsFont) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
+    const Json h = WriteSheet();
+    const Json before = ReadTexts("sheet.dxf");
+
+    const Json toWindows = Convert(h, "sheet.dxf", "Button12", "windows.dxf");
+    EXPECT_TRUE(Said(toWindows, u"1 متن به فونت ويندوز تبديل شد")) << toWindows.dump();
+    EXPECT_TRUE(Said(toWindows, u"3 متن ديگر دست نخورد")) << toWindows.dump();
+    const Json windows = ReadTexts("windows.dxf");
+    for (const char* untouched : {"point", "street", "shiraz"})
+        EXPECT_EQ(windows[h[untouched]], before[h[untouched]]) << untouched;
+    const Json& decoded = windows[h["naskh"]];
+    EXPECT_EQ(decoded[0], "قطعه شمالي");
+    EXPECT_EQ(decoded[1], "farsiWin");
+    // Drawn backwards it reached left from x 100; drawn forwards now it starts further left.
+    EXPECT_LT(decoded[2].get<double>(), 100 - 2);
+
+    const Json toNaskh = Convert(h, "windows.dxf", "Button2", "naskh.dxf");
+    EXPECT_TRUE(Said(toNaskh, u"2 متن به نسخ تبديل شد")) << toNaskh.dump();
+    EXPECT_TRUE(Said(toNaskh, u"2 متن ديگر دست نخورد")) << toNaskh.dump();
+    const Json naskh = ReadTexts("naskh.dxf");
+    for (const char* untouched : {"point", "shiraz"})
+        EXPECT_EQ(naskh[h[untouched]], before[h[untouched]]) << untouched;
+    EXPECT_EQ(naskh[h["street"]][1], "farsi");
+    // Back in Naskh, the text stands where it stood.
+    const Json& again = naskh[h["naskh"]];
+    EXPECT_EQ(again[0], before[h["naskh"]][0]);
+    EXPECT_NEAR(again[2].get<double>(), 100, 2);
+    EXPECT_NEAR(again[3].get<double>(), 50, 1e-9);
+
+    // A third Naskh-to-Windows pass: the Shiraz2 text is still left for its own command.
+    const Json shirazToWindows = Convert(h, "naskh.dxf", "Button13", "shiraz.dxf");
+    EXPECT_TRUE(Said(shirazToWindows, u"1 متن به فونت ويندوز تبديل شد")) << shirazToWindows.dump();
+    EXPECT_EQ(ReadTexts("shiraz.dxf")[h["shiraz"]][0], "باغ 12");
+}
+
+// Repairing names only the texts it changed.
+TEST_F(MixedSheet, RepairCountsOnlyTheTextsItMended) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
+    const testing::CommandResult made =
+        testing::RunPython(folder,
+                           "import ezdxf, json\n"
+                           "doc = ezdxf.new('R2010')\n"
+                           "msp = doc.modelspace()\n"
+                           "a = msp.add_text('P1', height=1).dxf.handle\n"
+                           "b = msp.add_text('\\\\U+0633x', height=1).dxf.handle\n"
+                           "doc.saveas('" +
+                               (folder / "damaged.dxf").string() +
+                               "')\n"
+                               "print(json.dumps({'a': a, 'b': b}))\n");
+    ASSERT_EQ(made.status, 0) << made.output;
+    const Json history = Convert(Json::parse(made.output), "damaged.dxf", "Button1", "mended.dxf");
+    EXPECT_TRUE(Said(history, u"1 متن تصحيح شد")) << history.dump();
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ TEST(TextTool, EncodesDecodesAndSpells) {
         {{"decode", "--font", "naskh"}, "s\xD9\x89\xC2\xA5\n", "سلام\n"},
         {{"decode", "--font", "naskh", "--out", "hex"}, "w\xE2\x80\x98%%177\n", "D5 C8 CD\n"},
         {{"decode", "--font", "shiraz2", "--out", "hex"}, "al\nQR\n", "C8 C7\n31 32\n"},
+        {{"decode", "--font", "ipt", "--out", "hex"},
+         "\xD8\xA9"
+         "C\xD8\xA7s\n",
+         "D3 E1 C7 E3\n"},
         {{"words", "21", "-5", "0"}, "", "بيست و يک\nمنفي پنج\nصفر\n"},
         {{"words"}, "1000\r\n$10\n", "يک هزار\r\nشانزده\n"},
     };
