@@ -159,6 +159,11 @@ class DrawingConverter {
         return style ? style->widthFactor : 1.0;
     }
 
+    bool StyleDrawsBackward(const std::u16string& styleName) const {
+        const sim::TextStyleData* style = drawing_->FindTextStyle(styleName);
+        return style && (style->generationFlag & BackwardBit) != 0;
+    }
+
     // The string value of a text as the file holds it (a multi-line text's chunks joined).
     std::string RawContents(const EntityData& e) const {
         const auto* origin = dynamic_cast<const dxf::EntitySource*>(e.preserved.get());
@@ -208,19 +213,28 @@ class DrawingConverter {
     }
 
     void ConvertText(EntityData& e, GlyphDecoder decode) {
+        Point3 low, high;
+        sim::TextExtents(e, WidthFactor(e.style), low, high);
+        int direction = 0;
         if (options_.target == ConversionTarget::Windows) {
+            // A backward text reaches to the left of its insertion point; drawn forwards now, it
+            // moves back by the share of its diagonal the conversion to Naskh moves a text on,
+            // so that it stays where it was.
+            if (e.backward || StyleDrawsBackward(e.style))
+                direction = -1;
             e.text = DecodedGlyphText(decode, GlyphText(e));
             e.style = WindowsFontStyle;
             e.backward = false;
-            return;
+        } else {
+            e.text = TypedTextToNaskh(e.text, NaskhPage());
+            e.style = NaskhStyle;
+            // The Naskh style draws backwards, and a text takes that from its new style.
+            e.backward = true;
+            direction = 1;
         }
-        Point3 low, high;
-        sim::TextExtents(e, WidthFactor(e.style), low, high);
-        e.text = TypedTextToNaskh(e.text, NaskhPage());
-        e.style = NaskhStyle;
-        // The Naskh style draws backwards, and a text takes that from its new style.
-        e.backward = true;
-        const mcoor2d point = NaskhShiftedPoint(low, high, e.insertion, e.rotation);
+        if (direction == 0)
+            return;
+        const mcoor2d point = NaskhShiftedPoint(low, high, e.insertion, e.rotation, direction);
         e.insertion = {static_cast<double>(point.X), static_cast<double>(point.Y), 0};
     }
 
@@ -329,10 +343,15 @@ class DrawingConverter {
         const bool toWindows = options_.target == ConversionTarget::Windows;
         const int flags = a.flags ? dxf::Integer(file[*a.flags]) : 0;
         std::vector<std::pair<int, std::string>>& added = result_.patches[*a.contents].added;
-        if (toWindows) {
+        // An attribute drawn backwards moves as a text does, on to Naskh and back from it.
+        const bool movesBack =
+            toWindows && ((flags & BackwardBit) != 0 || StyleDrawsBackward(style));
+        if (toWindows)
             Patch(*a.contents,
                   encoding.Encode(DecodedGlyphText(decode, bytes_.GlyphText(raw, text))));
-        } else {
+        else
+            Patch(*a.contents, encoding.Encode(TypedTextToNaskh(text, NaskhPage())));
+        if (!toWindows || movesBack) {
             EntityData probe;
             probe.kind = EntityKind::Text;
             probe.text = text;
@@ -344,8 +363,8 @@ class DrawingConverter {
             probe.backward = (flags & BackwardBit) != 0;
             Point3 low, high;
             sim::TextExtents(probe, WidthFactor(style), low, high);
-            Patch(*a.contents, encoding.Encode(TypedTextToNaskh(text, NaskhPage())));
-            const mcoor2d point = NaskhShiftedPoint(low, high, probe.insertion, probe.rotation);
+            const mcoor2d point =
+                NaskhShiftedPoint(low, high, probe.insertion, probe.rotation, movesBack ? -1 : 1);
             const double dx = static_cast<double>(point.X) - probe.insertion.x;
             const double dy = static_cast<double>(point.Y) - probe.insertion.y;
             const auto move = [&](std::optional<std::size_t> at, double by) {

@@ -319,6 +319,37 @@ TEST(ConvertDrawing, WindowsTextsHoldingPersianBecomeNaskh) {
     EXPECT_EQ(style->generationFlag, 2);
 }
 
+// A text keeps its place across both conversions: turned Naskh it moves on by the share of its
+// diagonal the backward style draws it from, and turned back it moves back, text and attribute
+// alike, at any rotation.
+TEST(ConvertDrawing, ATextConvertedToNaskhAndBackKeepsItsPlace) {
+    const std::string persian = Windows1256("خيابان آزادي");
+    for (const double degrees : {0.0, 30.0, 180.0}) {
+        std::string text = testing::TextEntity("T1", "LATIN", persian, 40, 60);
+        text.insert(text.find("\n1\n") + 1, Tags({{50, std::to_string(degrees)}}));
+        const std::string file =
+            MakeDxf("AC1015", "ANSI_1256", Styles, "",
+                    text + testing::AttributeEntity("ATTRIB", "A1", "LATIN", persian));
+        const std::string naskh = Converted(file, {.target = ConversionTarget::Naskh});
+        const auto there = dxf::ReadDxf(naskh);
+        ASSERT_EQ(there->modelSpace.size(), 1u) << degrees;
+        const Point3 moved = there->modelSpace[0]->insertion;
+        EXPECT_GT(std::hypot(moved.x - 40, moved.y - 60), 10) << degrees;
+        const std::string back = Converted(naskh, {.windowsFont = u"Tahoma"});
+        const auto home = dxf::ReadDxf(back);
+        const sim::EntityData& e = *home->modelSpace.at(0);
+        EXPECT_EQ(e.text, Widen("خيابان آزادي")) << degrees;
+        EXPECT_FALSE(e.backward) << degrees;
+        // The glyph string is not as long as the typed one (the lam-alef is one glyph), so the
+        // way back is not quite the way there: within one text height.
+        EXPECT_LT(std::hypot(e.insertion.x - 40, e.insertion.y - 60), 2.5) << degrees;
+        const auto attribute = EntityTags(back, "A1");
+        EXPECT_LT(std::hypot(std::stod(attribute.at(10)) - 5, std::stod(attribute.at(20)) - 6), 1.5)
+            << degrees;
+        EXPECT_EQ(attribute.at(71), "0") << degrees;
+    }
+}
+
 TEST(ConvertDrawing, StylesTheUserNamesAreDecodedWithTheFontGiven) {
     const std::string file =
         MakeDxf("AC1015", "ANSI_1256", Styles, "",
