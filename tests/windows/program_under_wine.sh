@@ -24,7 +24,7 @@ number_field=(251 395)
 number_button=(265 339)
 
 start_window_manager
-cd "$work"
+cd "$work" || exit 1
 wine "$bin/navisaz.exe" >"$work/navisaz.log" 2>&1 &
 program=$!
 trap 'kill "$program" "$window_manager" 2>/dev/null; wineserver -k 2>/dev/null' EXIT
