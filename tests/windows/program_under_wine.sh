@@ -3,7 +3,8 @@
 # started from another folder shows its main window with its Persian caption, writes the folder it
 # was started from into the registry (HKEY_CURRENT_USER\Navisaz, RUNPATH, with a trailing
 # backslash), puts a number in words on the clipboard when its button is clicked (the X server's
-# clipboard, read back with xclip), and ends when its window is closed with Alt+F4.
+# clipboard, read back with xclip), and ends when its window is closed with Alt+F4. It serves the
+# host running beside it: only with --embedded-host does it open a drawing window of its own.
 #
 #   program_under_wine.sh PROGRAM_FOLDER WORK_FOLDER [SCREENSHOT.png]
 #
@@ -36,6 +37,8 @@ if [ -z "$window" ]; then
   exit 1
 fi
 check "its caption is exactly \"$caption\"" [ "$(xdotool getwindowname "$window")" = "$caption" ]
+check "it opens no drawing window of its own" \
+  [ -z "$(xdotool search --onlyvisible --name '^Navisaz drawing' 2>/dev/null)" ]
 
 # The registry as another program reads it.
 expected="$(winepath -w "$bin")\\"
@@ -69,4 +72,18 @@ if wait_for_exit "$program" 30; then
 else
   check "closing the main window ends the program" false
 fi
+
+# With the substitute host: its drawing window beside the main window.
+wine "$bin/navisaz.exe" --embedded-host >"$work/navisaz-embedded.log" 2>&1 &
+program=$!
+window="$(wait_for_window "$caption" 90)"
+drawing=""
+for _ in $(seq 1 40); do
+  drawing="$(xdotool search --onlyvisible --name '^Navisaz drawing - ' 2>/dev/null | head -n 1)"
+  [ -n "$drawing" ] && break
+  sleep 0.5
+done
+check "with --embedded-host the substitute host's drawing window opens" [ -n "$drawing" ]
+[ -z "$window" ] || xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+wait_for_exit "$program" 30 || kill "$program"
 finish
