@@ -53,12 +53,7 @@ click_in "$window" "${number_field[@]}"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 50 1402
 click_in "$window" "${number_button[@]}"
-words=""
-for _ in $(seq 1 20); do
-  words="$(xclip -selection clipboard -o 2>/dev/null)"
-  [ -n "$words" ] && break
-  sleep 0.5
-done
+words="$(wait_for_output 10 xclip -selection clipboard -o)"
 check "the number in words reaches the clipboard (found \"$words\")" \
   [ "$words" = "يک هزار و چهارصد و دو" ]
 
@@ -77,12 +72,7 @@ fi
 wine "$bin/navisaz.exe" --embedded-host >"$work/navisaz-embedded.log" 2>&1 &
 program=$!
 window="$(wait_for_window "$caption" 90)"
-drawing=""
-for _ in $(seq 1 40); do
-  drawing="$(xdotool search --onlyvisible --name '^Navisaz drawing - ' 2>/dev/null | head -n 1)"
-  [ -n "$drawing" ] && break
-  sleep 0.5
-done
+drawing="$(wait_for_output 20 xdotool search --onlyvisible --name '^Navisaz drawing - ')"
 check "with --embedded-host the substitute host's drawing window opens" [ -n "$drawing" ]
 [ -z "$window" ] || xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 wait_for_exit "$program" 30 || kill "$program"

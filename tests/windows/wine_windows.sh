@@ -39,6 +39,21 @@ wait_for_window() {
   return 1
 }
 
+# Prints what a command prints once it prints something, trying for up to SECONDS.
+wait_for_output() {
+  local seconds="$1" output
+  shift
+  for _ in $(seq 1 $((seconds * 2))); do
+    output="$("$@" 2>/dev/null)"
+    if [ -n "$output" ]; then
+      echo "$output"
+      return 0
+    fi
+    sleep 0.5
+  done
+  return 1
+}
+
 # Whether the process ends within SECONDS.
 wait_for_exit() {
   local pid="$1" seconds="$2"
