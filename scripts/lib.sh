@@ -6,7 +6,7 @@ NAVISAZ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian packages the program needs to be built and to run (hunspell and the Persian dictionary
 # check the memo's spelling).
 NAVISAZ_PROGRAM_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite libxcb1-dev fonts-farsiweb qt6-translations-l10n qt6-l10n-tools
   libcli11-dev nlohmann-json3-dev mdbtools-dev
   libhunspell-dev myspell-fa
@@ -132,7 +132,8 @@ build_windows_program() {
   local build_dir="$NAVISAZ_ROOT/build-windows-gui"
   export WINEPREFIX="$build_dir/wine-prefix"
   make_wine_prefix
-  cmake -S "$NAVISAZ_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  use_compiler_cache
+  cmake -S "$NAVISAZ_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$NAVISAZ_ROOT/cmake/mingw-w64.cmake" -DNAVISAZ_WINDOWS_KIT="$kit" \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine -DNAVISAZ_WITH_QT=ON -DNAVISAZ_BUILD_TESTS=OFF \
     -DNAVISAZ_BUILD_BENCHMARKS=OFF >"$build_dir/configure.log" ||
@@ -169,11 +170,20 @@ install_packages() {
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Compiled objects are kept by ccache between builds, of this checkout or another one on the same
+# machine (paths are taken relative to the checkout), so that a build compiles only what changed.
+use_compiler_cache() {
+  command -v ccache >/dev/null || return 0
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+  export CCACHE_BASEDIR="$NAVISAZ_ROOT" CCACHE_NOHASHDIR=1
+}
+
 # Configures and builds into the given folder with the given build type (and further CMake
 # options, if any).
 build_navisaz() {
   local build_dir="$1" build_type="$2"
   shift 2
+  use_compiler_cache
   cmake -S "$NAVISAZ_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "$@"
   cmake --build "$build_dir" --parallel "$(nproc)"
 }
