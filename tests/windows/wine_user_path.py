@@ -237,8 +237,9 @@ def centre(rect):
     return (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2
 
 
-# The height of a tab widget's bar and frame above its pages, in the program's font.
-TAB_BAR = 24
+# The height of a tab widget's bar and frame above its pages, in the program's font: between 20
+# and 30 pixels, and every control clicked under it is at least 21 high, so its middle is hit.
+TAB_BAR = 26
 
 FORMS = {
     "TForm1": "shell/Navisaz.ui",
@@ -259,9 +260,9 @@ def fixed_height(widget):
 def place(form, name, client):
     """The rectangle on the screen of control name of form, whose top-level window's client area
     is client: the form's vertical layouts give their fixed-height items their heights and the
-    rest to the one that stretches; inside a panel the control's geometry counts from the right
-    where the panel reads right to left. The command surface (TFFarsi) fills the main window's
-    FFarsi1Place."""
+    rest to the one that stretches; inside a panel a control is where its geometry puts it (a
+    geometry is not mirrored in a panel that reads right to left). The command surface (TFFarsi)
+    fills the main window's FFarsi1Place."""
     import xml.etree.ElementTree as ET
     root = ET.parse(os.path.join(SOURCE, FORMS[form])).getroot().find("widget")
     parents = {child: parent for parent in root.iter() for child in parent}
@@ -276,10 +277,8 @@ def place(form, name, client):
     path.reverse()
 
     left, top, right, bottom = client
-    rtl = True  # the application reads right to left
     for widget in path[1:]:
         container = parents[widget]
-        direction = widget.find("property[@name='layoutDirection']/enum")
         if container.tag == "item":  # an item of a vertical layout without margins or spacing
             items = [i.find("widget") for i in parents[container].findall("item")]
             heights = [fixed_height(w) for w in items]
@@ -296,12 +295,9 @@ def place(form, name, client):
                 top += TAB_BAR
                 left, right = left + 2, right - 2
             geometry = widget.find("property[@name='geometry']/rect")
-            if geometry is not None and widget is not path[0]:
+            if geometry is not None:
                 x, y, w, h = (int(geometry.find(k).text) for k in ("x", "y", "width", "height"))
-                x0 = right - x - w if rtl else left + x
-                left, top, right, bottom = x0, top + y, x0 + w, top + y + h
-        if direction is not None:
-            rtl = direction.text.endswith("RightToLeft")
+                left, top, right, bottom = left + x, top + y, left + x + w, top + y + h
     return left, top, right, bottom
 
 
