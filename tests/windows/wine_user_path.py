@@ -207,9 +207,10 @@ class Session:
 
     def put_clipboard(self, text):
         # xclip stays in the background and serves the text until another client takes the
-        # clipboard.
+        # clipboard: it holds none of this script's output open.
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(),
-                       env=self.env, timeout=30, check=True)
+                       env=self.env, timeout=30, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
 
     def clear_clipboard(self):
         self.put_clipboard("")
@@ -232,6 +233,12 @@ class Session:
 
 
 # ---------------------------------------------------------------------- the programs' windows
+
+def titled(window, caption):
+    """Whether a window of the program bears caption: Qt on Windows adds the application's name
+    after a dash to a window title that lacks it."""
+    return window["title"] in (caption, caption + " - Navisaz")
+
 
 def centre(rect):
     return (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2
@@ -311,7 +318,7 @@ def type_text(session, text):
 def start_program(session):
     """navisaz.exe, reaching the host over COM: its main window."""
     program = session.wine("navisaz.exe", ["--no-embedded-host"], "navisaz.log")
-    window = session.wait_window(lambda w: w["title"] == MAIN_TITLE and w["root"] == w["handle"],
+    window = session.wait_window(lambda w: titled(w, MAIN_TITLE) and w["root"] == w["handle"],
                                  "the program's main window")
     return program, window
 
@@ -610,13 +617,13 @@ def the_text_edit_window_opens_in_the_hosts_window_and_edits_a_picked_text(sessi
     program, window = start_program(session)
     try:
         press_on_surface(session, window, "Button18")
-        edit = session.wait_window(lambda w: w["title"] == EDIT_TITLE, "the text edit window")
+        edit = session.wait_window(lambda w: titled(w, EDIT_TITLE), "the text edit window")
         check(edit["parent"] == host.window["handle"],
               "the text edit window's parent is %d, not the host's window %d"
               % (edit["parent"], host.window["handle"]))
         session.screenshot(os.path.join(session.work, "edit-window.png"))
         press_at(session, place("TFarsiCad", "Button2", edit["client"]))  # edit: pick a text
-        edit = session.wait_window(lambda w: w["title"] == EDIT_TITLE, "the text edit window")
+        edit = session.wait_window(lambda w: titled(w, EDIT_TITLE), "the text edit window")
         check(edit["parent"] == host.window["handle"],
               "after the pick the text edit window is no longer in the host's window")
         press_at(session, place("TFarsiCad", "Memo1", edit["client"]))
@@ -627,9 +634,10 @@ def the_text_edit_window_opens_in_the_hosts_window_and_edits_a_picked_text(sessi
     finally:
         end_program(session, program, window)
         host.close()
-    texts = {t[0] for t in texts_of(saved)}
+    edited = ezdxf.readfile(saved).entitydb.get(picked)
     expected = naskh_of(session, "دنيا")
-    check(expected in texts, "the picked text was not changed to %r: %r" % (expected, texts))
+    check(edited is not None and edited.dxf.text == expected,
+          "the picked text %s holds %r, not %r" % (picked, edited and edited.dxf.text, expected))
 
 
 def first_text_handle(path):
@@ -655,7 +663,7 @@ def the_catalogue_filters_and_inserts_a_block_into_the_host(session):
     program, window = start_program(session)
     try:
         press_at(session, place("TForm1", "Button2", main_form_parts(window)["TForm1"]))
-        catalogue = session.wait_window(lambda w: w["title"] == CATALOGUE_TITLE,
+        catalogue = session.wait_window(lambda w: titled(w, CATALOGUE_TITLE),
                                         "the catalogue window")
         check(catalogue["root"] == host.window["handle"],
               "the catalogue is not inside the host's window")
