@@ -41,10 +41,12 @@ HostWindow::HostWindow(std::shared_ptr<sim::SimApplication> host, const std::u16
                        std::u16string saveAs)
     : host_(std::move(host)), saveAs_(std::move(saveAs)) {
     RegisterClassOnce();
-    // Children are clipped: a client's window made a child of this one is not painted over.
+    // Children are clipped: a client's window made a child of this one is not painted over. It is
+    // as large as a CAD host's main window that a client places its windows in (the text edit
+    // window sits at 833, 104 in it).
     window_ =
         CreateWindowExW(0, ClassName, Wide(title).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
-                        0, 960, 720, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+                        0, 1200, 820, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr)
         throw HostError("the host's window could not be made");
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

@@ -482,7 +482,18 @@ def main_form_parts(window):
             "TForm1": window["client"]}
 
 
+def raise_main_window(session):
+    """The user brings the program's main window forward (the host's window, brought to the top
+    during picks, may cover it), as from the task bar: through the window manager. Its title is
+    found by its ASCII part: xdotool does not match Persian reliably."""
+    found = session.xdotool("search", "--onlyvisible", "--name", " 401")
+    check(found, "no X window bears the main window's title")
+    session.xdotool("windowactivate", "--sync", found.split()[0])
+    time.sleep(0.3)
+
+
 def press_on_surface(session, window, name):
+    raise_main_window(session)
     press_at(session, place("TFFarsi", name, main_form_parts(window)["TFFarsi"]))
 
 
@@ -491,6 +502,7 @@ def press_at(session, rect):
 
 
 def fill_memo_and_height(session, window, memo, height):
+    raise_main_window(session)
     surface = main_form_parts(window)["TFFarsi"]
     press_at(session, place("TFFarsi", "Memo1", surface))
     type_text(session, memo)
@@ -662,6 +674,7 @@ def the_catalogue_filters_and_inserts_a_block_into_the_host(session):
     host = Host(session, "catalogue", answers=[{"point": INSERT_AT}])
     program, window = start_program(session)
     try:
+        raise_main_window(session)
         press_at(session, place("TForm1", "Button2", main_form_parts(window)["TForm1"]))
         catalogue = session.wait_window(lambda w: titled(w, CATALOGUE_TITLE),
                                         "the catalogue window")
