@@ -149,17 +149,22 @@ class Session:
             return f.read().decode("utf-8", "replace")
 
     def run(self, program, arguments, timeout=120):
-        """Runs a program under wine to its end: (status, output). A program wine did not start
-        runs once more."""
+        """Runs a program under wine to its end: (status, output). Its output goes through a file:
+        what wine starts beside a program (its server, the desktop's process) keeps a pipe open
+        long after the program ended. A program wine did not start runs once more."""
         path, folder = self.locate(program)
+        output = os.path.join(self.work, "run.out")
         for attempt in range(2):
-            result = subprocess.run(["wine", path] + arguments, cwd=folder, env=self.env,
-                                    capture_output=True, timeout=timeout)
-            if result.returncode == 0 or result.stdout:
+            with open(output, "wb") as out:
+                status = subprocess.call(["wine", path] + arguments, cwd=folder, env=self.env,
+                                         stdout=out, stderr=subprocess.DEVNULL,
+                                         stdin=subprocess.DEVNULL, timeout=timeout)
+            with open(output, "rb") as out:
+                text = out.read().decode("utf-8", "replace")
+            if status == 0 or text:
                 break
-            print("again %s: wine did not start it (exit status %d)" % (program,
-                                                                        result.returncode))
-        return result.returncode, result.stdout.decode("utf-8", "replace")
+            print("again %s: wine did not start it (exit status %d)" % (program, status))
+        return status, text
 
     # ------------------------------------------------------------------ the window system
 
