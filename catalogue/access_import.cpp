@@ -8,9 +8,7 @@
 #include <atomic>
 #include <memory>
 
-extern "C" {
-#include <mdbtools.h>
-}
+#include "catalogue/access_reader.h"
 
 namespace navisaz {
 
@@ -18,43 +16,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct MdbClose {
-    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
-};
-struct TableFree {
-    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
-};
-using AccessFile = std::unique_ptr<MdbHandle, MdbClose>;
-using AccessTable = std::unique_ptr<MdbTableDef, TableFree>;
-
-AccessFile OpenAccess(const fs::path& file) {
-    std::error_code error;
-    if (!fs::is_regular_file(file, error))
-        throw AccessImportError("the Access file " + file.string() + " was not found");
-    AccessFile mdb(mdb_open(file.c_str(), MDB_NOFLAGS));
-    if (!mdb)
-        throw AccessImportError("cannot read " + file.string() + " as an Access file");
-    if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) {
-        throw AccessImportError("cannot read the table list of " + file.string());
+const char* SqlType(AccessColumnKind kind) {
+    switch (kind) {
+        case AccessColumnKind::Integer:
+        case AccessColumnKind::Boolean:
+            return "INTEGER";
+        case AccessColumnKind::Real:
+            return "REAL";
+        case AccessColumnKind::Text:
+            break;
     }
-    return mdb;
+    return "TEXT";
 }
 
-const char* SqlType(int accessType) {
-    switch (accessType) {
-        case MDB_BOOL:
-        case MDB_BYTE:
-        case MDB_INT:
-        case MDB_LONGINT:
-            return "INTEGER";
-        case MDB_MONEY:
-        case MDB_FLOAT:
-        case MDB_DOUBLE:
-        case MDB_NUMERIC:
-            return "REAL";
-        default:
-            return "TEXT";
+// A value read as it is stored in a column of that kind.
+QVariant Stored(const QVariant& value, AccessColumnKind kind) {
+    if (value.isNull())
+        return {};
+    switch (kind) {
+        case AccessColumnKind::Integer:
+            return value.toLongLong();
+        case AccessColumnKind::Real:
+            return value.toDouble();
+        case AccessColumnKind::Boolean:
+            return value.toBool() ? 1 : 0;
+        case AccessColumnKind::Text:
+            break;
     }
+    return value.toString();
 }
 
 QString Quoted(const char* name) {
@@ -65,44 +54,11 @@ std::atomic<int> importConnections{0};
 
 }  // namespace
 
-std::vector<std::string> AccessTables(const fs::path& accessFile) {
-    const AccessFile mdb = OpenAccess(accessFile);
-    std::vector<std::string> tables;
-    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (mdb_is_user_table(entry))
-            tables.emplace_back(entry->object_name);
-    }
-    return tables;
-}
-
 void ImportAccessTable(const fs::path& accessFile, const std::string& tableName,
                        const fs::path& sqliteFile,
                        const std::function<void(std::size_t, std::size_t)>& progress) {
-    const AccessFile mdb = OpenAccess(accessFile);
-    std::string name = tableName;
-    AccessTable table(mdb_read_table_by_name(mdb.get(), name.data(), MDB_TABLE));
-    if (!table)
-        throw AccessImportError("the Access file " + accessFile.string() + " has no table \"" +
-                                tableName + "\"");
-    mdb_read_columns(table.get());
-    mdb_rewind_table(table.get());
-
-    struct Bound {
-        std::string name;
-        int type;
-        std::vector<char> value;
-        int length = 0;
-    };
-    std::vector<Bound> columns(table->num_cols);
-    for (unsigned c = 0; c < table->num_cols; ++c) {
-        const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, c));
-        columns[c].name = column->name;
-        columns[c].type = column->col_type;
-        columns[c].value.assign(mdb->bind_size + 1, '\0');
-        mdb_bind_column(table.get(), static_cast<int>(c + 1), columns[c].value.data(),
-                        &columns[c].length);
-    }
+    const std::unique_ptr<AccessTableReader> table = OpenAccessTable(accessFile, tableName);
+    const std::vector<AccessColumn>& columns = table->Columns();
 
     const QString connection = QString("navisaz-access-import-%1").arg(++importConnections);
     std::string failure;
@@ -117,8 +73,8 @@ void ImportAccessTable(const fs::path& accessFile, const std::string& tableName,
         } else {
             db.transaction();
             QStringList definitions, marks;
-            for (const Bound& column : columns) {
-                definitions << Quoted(column.name.c_str()) + " " + SqlType(column.type);
+            for (const AccessColumn& column : columns) {
+                definitions << Quoted(column.name.c_str()) + " " + SqlType(column.kind);
                 marks << "?";
             }
             QSqlQuery query(db);
@@ -128,27 +84,12 @@ void ImportAccessTable(const fs::path& accessFile, const std::string& tableName,
             } else {
                 query.prepare("INSERT INTO " + Quoted(tableName.c_str()) + " VALUES (" +
                               marks.join(", ") + ")");
-                const std::size_t total = table->num_rows;
+                const std::size_t total = table->RowCount();
                 std::size_t done = 0;
-                while (failure.empty() && mdb_fetch_row(table.get())) {
-                    for (const Bound& column : columns) {
-                        const QString text = QString::fromUtf8(column.value.data(), column.length);
-                        if (column.length == 0 && column.type != MDB_TEXT &&
-                            column.type != MDB_MEMO) {
-                            query.addBindValue(QVariant());
-                        } else if (column.type == MDB_BOOL) {
-                            // Yes/No as 1/0, whatever words the library writes for them.
-                            const QString yes = text.trimmed().toLower();
-                            query.addBindValue(
-                                yes == "1" || yes == "-1" || yes == "true" || yes == "yes" ? 1 : 0);
-                        } else if (std::string_view(SqlType(column.type)) == "INTEGER") {
-                            query.addBindValue(text.toLongLong());
-                        } else if (std::string_view(SqlType(column.type)) == "REAL") {
-                            query.addBindValue(text.toDouble());
-                        } else {
-                            query.addBindValue(text);
-                        }
-                    }
+                std::vector<QVariant> values;
+                while (failure.empty() && table->NextRow(values)) {
+                    for (std::size_t c = 0; c < columns.size(); ++c)
+                        query.addBindValue(Stored(values[c], columns[c].kind));
                     if (!query.exec())
                         fail(query.lastError().text());
                     if (progress)

@@ -1,7 +1,8 @@
 #pragma once
 
-// Reads tables of a Microsoft Access file (through mdbtools' library) into a SQLite file, so that
-// the program can work on Access data without writing to the Access file.
+// Reads tables of a Microsoft Access file (mdbtools' library; on Windows the system's Access
+// driver) into a SQLite file, so that the program can work on Access data without writing to the
+// Access file.
 
 #include <filesystem>
 #include <functional>

@@ -40,6 +40,114 @@ NAVISAZ_WINDOWS_PACKAGES=(
   wine wine64
 )
 
+# What scripts/windows-kit needs to build the Windows libraries from Debian's sources: Debian's
+# own Qt host tools of the same version (moc, uic, rcc), Ninja for Qt's build, Tcl for SQLite's
+# single-file source, the autotools for hunspell's build, and dpkg-dev for
+# apt-get source. makensis makes the setup program (scripts/windows-package).
+NAVISAZ_WINDOWS_KIT_PACKAGES=(
+  "${NAVISAZ_WINDOWS_PACKAGES[@]}" qt6-base-dev qt6-base-dev-tools ninja-build tcl
+  autoconf automake libtool dpkg-dev xz-utils nsis
+)
+
+# The versions of Debian's source packages the kit is built from.
+NAVISAZ_QT_VERSION=6.4.2+dfsg-10
+NAVISAZ_SQLITE_VERSION=3.40.1-2+deb12u2
+NAVISAZ_HUNSPELL_VERSION=1.7.1-1
+# The kit's recipe is scripts/windows-kit: a changed recipe is a different kit.
+NAVISAZ_WINDOWS_KIT_DIGEST="$(sha256sum "$NAVISAZ_ROOT/scripts/windows-kit" | cut -c1-12)"
+
+# Where kits are built and unpacked.
+windows_kit_cache() {
+  echo "${XDG_CACHE_HOME:-$HOME/.cache}/navisaz"
+}
+
+# The folder name of the kit this recipe builds.
+windows_kit_name() {
+  echo "windows-kit-qt${NAVISAZ_QT_VERSION%%+*}-sqlite${NAVISAZ_SQLITE_VERSION%%-*}-hunspell${NAVISAZ_HUNSPELL_VERSION%%-*}-$NAVISAZ_WINDOWS_KIT_DIGEST"
+}
+
+# Prints the folder of a kit of Windows libraries, looking in this order: $NAVISAZ_WINDOWS_KIT;
+# the prebuilt kit in ../shared/windows-kit/ beside the checkout (its tarball unpacked once into
+# the cache, under its digest, and given what it lacks); the kit scripts/windows-kit built.
+# Without one it says so loudly on standard error and fails.
+find_windows_kit() {
+  if [ -n "${NAVISAZ_WINDOWS_KIT:-}" ]; then
+    if [ ! -d "$NAVISAZ_WINDOWS_KIT/lib/cmake/Qt6" ]; then
+      echo "NAVISAZ_WINDOWS_KIT=$NAVISAZ_WINDOWS_KIT holds no Qt for Windows" >&2
+      return 1
+    fi
+    echo "$NAVISAZ_WINDOWS_KIT"
+    return 0
+  fi
+  local cache tarball
+  cache="$(windows_kit_cache)"
+  tarball="$NAVISAZ_ROOT/../shared/windows-kit/navisaz-windows-kit.tar.xz"
+  if [ -f "$tarball" ]; then
+    local digest unpacked
+    digest="$(sha256sum "$tarball" | cut -d' ' -f1)"
+    unpacked="$cache/shared-windows-kit-${digest:0:12}"
+    if [ ! -f "$unpacked/.navisaz-kit-unpacked" ] ||
+      [ "$(cat "$unpacked/.navisaz-kit-unpacked")" != "$digest" ]; then
+      echo "Unpacking the prebuilt Windows kit $tarball into $unpacked" >&2
+      rm -rf "$unpacked"
+      mkdir -p "$unpacked"
+      tar -xJf "$tarball" -C "$unpacked"
+      echo "$digest" >"$unpacked/.navisaz-kit-unpacked"
+    fi
+    "$NAVISAZ_ROOT/scripts/windows-kit" --extend "$unpacked" >&2 || return 1
+    echo "$unpacked"
+    return 0
+  fi
+  local built
+  built="$cache/$(windows_kit_name)"
+  if [ -f "$built/.navisaz-kit-complete" ]; then
+    echo "$built"
+    return 0
+  fi
+  echo "################################################################################" >&2
+  echo "# No kit of Windows libraries: the Windows program (its windows, the setup" >&2
+  echo "# program and their tests under wine) is NOT built and NOT tested." >&2
+  echo "# Build the kit with scripts/windows-kit (it takes long), or name one with" >&2
+  echo "# NAVISAZ_WINDOWS_KIT, or put the prebuilt kit in ../shared/windows-kit/." >&2
+  echo "################################################################################" >&2
+  return 1
+}
+
+# Makes a wine prefix at $WINEPREFIX once (64-bit, quiet, without offers to install Mono or
+# Gecko, which are switched off); a prefix whose making was cut short is made again. Fails, with
+# where wine said why, when wine cannot make it.
+make_wine_prefix() {
+  export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  [ -f "$WINEPREFIX/.navisaz-ready" ] && return 0
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  echo "Making the wine prefix $WINEPREFIX"
+  local log="$WINEPREFIX.log"
+  if ! timeout 300 wineboot -i >"$log" 2>&1 || ! timeout 120 wineserver -w; then
+    timeout 30 wineserver -k || true
+    echo "wine could not make its prefix (see $log)" >&2
+    return 1
+  fi
+  touch "$WINEPREFIX/.navisaz-ready"
+}
+
+# The Windows program with its windows, cross-built against a kit into build-windows-gui: only
+# what it needs to run and to be installed (no tests, no benchmarks). The programs the build runs
+# itself (the sample catalogue's maker) run under wine, in the build's own prefix.
+build_windows_program() {
+  local kit="$1"
+  local build_dir="$NAVISAZ_ROOT/build-windows-gui"
+  export WINEPREFIX="$build_dir/wine-prefix"
+  make_wine_prefix
+  cmake -S "$NAVISAZ_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$NAVISAZ_ROOT/cmake/mingw-w64.cmake" -DNAVISAZ_WINDOWS_KIT="$kit" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=wine -DNAVISAZ_WITH_QT=ON -DNAVISAZ_BUILD_TESTS=OFF \
+    -DNAVISAZ_BUILD_BENCHMARKS=OFF >"$build_dir/configure.log" ||
+    { cat "$build_dir/configure.log"; return 1; }
+  cmake --build "$build_dir" --parallel "$(nproc)" --target navisaz windows_runtime support_tree \
+    sample_catalogue
+}
+
 # What the benchmarks add: Google Benchmark, the libraries and the program they are compared with.
 NAVISAZ_BENCHMARK_PACKAGES=(libbenchmark-dev libicu-dev libfribidi-dev libfribidi-bin myspell-fa)
 

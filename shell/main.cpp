@@ -1,5 +1,6 @@
-// Navisaz: the main window over the command surface, with the substitute drawing host started
-// in-process unless told otherwise.
+// Navisaz: the main window over the command surface. On Windows it serves the AutoCAD running
+// beside it, reached over COM, and starts the substitute drawing host in-process when asked to;
+// elsewhere the substitute host is started unless told otherwise.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -42,8 +43,9 @@ QFont ProgramFont() {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // No display name: the system would add it to every window's caption, and the captions are
+    // the windows' own ("نويساز  401"); the message boxes are titled "Navisaz" themselves.
     QApplication::setApplicationName("Navisaz");
-    QApplication::setApplicationDisplayName("Navisaz");
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QApplication::setFont(ProgramFont());
     const std::unique_ptr<QTranslator> persian = navisaz::PersianQtTranslator();
@@ -56,19 +58,28 @@ int main(int argc, char** argv) {
     const QCommandLineOption noHost("no-embedded-host",
                                     "Do not start the substitute drawing host; connect to a "
                                     "running host only.");
+    const QCommandLineOption embeddedHost(
+        "embedded-host",
+        "Start the substitute drawing host with its drawing window, for work without AutoCAD.");
     const QCommandLineOption drawing("drawing", "Open this DXF drawing in the substitute host.",
                                      "file");
     const QCommandLineOption screenshot(
         "screenshot", "Show the windows, save a picture of them and quit.", "png");
     options.addOption(noHost);
+    options.addOption(embeddedHost);
     options.addOption(drawing);
     const QCommandLineOption catalogue("catalogue", "Open the catalogue window at start.");
     options.addOption(screenshot);
     options.addOption(catalogue);
     options.process(application);
 
+#ifdef _WIN32
+    const bool withEmbeddedHost = options.isSet(embeddedHost) && !options.isSet(noHost);
+#else
+    const bool withEmbeddedHost = !options.isSet(noHost);
+#endif
     std::shared_ptr<navisaz::sim::SimApplication> host;
-    if (!options.isSet(noHost)) {
+    if (withEmbeddedHost) {
         host = navisaz::sim::SimApplication::Start(EmbeddedHostProgId);
         navisaz::dxf::ReadDrawingFilesAsDxf(*host);
     }

@@ -1,25 +1,17 @@
 #include "shell/qt_platform.h"
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QLabel>
-#include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
-
-#include <xcb/xcb.h>
 
 namespace navisaz {
 
@@ -50,16 +42,6 @@ QWindow* OwnWindow(WId handle) {
     return nullptr;
 }
 
-// Whether a native window handle was made by this process, alive or not. On X11 every window a
-// client creates has an identifier inside the client's own resource range.
-bool IsHandleOfThisProcess(WId handle) {
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        const xcb_setup_t* setup = xcb_get_setup(x11->connection());
-        return (handle & ~WId(setup->resource_id_mask)) == setup->resource_id_base;
-    }
-    return false;
-}
-
 }  // namespace
 
 void QtPlatform::ShowMessage(const std::u16string& text) {
@@ -84,13 +66,6 @@ void QtPlatform::ShowErrorWindow(int code) {
 void QtPlatform::ShowError(const std::u16string& message) {
     QMessageBox box(QMessageBox::Critical, Title, ToQt(message), QMessageBox::Ok, mainWindow_);
     box.exec();
-}
-
-void QtPlatform::BringWindowToTop(std::int64_t windowHandle) {
-    if (QWidget* window = QWidget::find(static_cast<WId>(windowHandle))) {
-        window->window()->raise();
-        window->window()->activateWindow();
-    }
 }
 
 void QtPlatform::BringOwnWindowToTop() {
@@ -153,9 +128,13 @@ void QtPlatform::SetWindowParent(const std::u16string& window, std::int64_t pare
         if (candidate->objectName() != ToQt(window))
             continue;
         if (parent == nullptr && nativeParent == nullptr) {
-            // Under the program's own (invisible) window: out of sight until it comes back.
+            // Under the program's own (invisible) window: out of sight until it comes back, and
+            // out of the other program's window it was put into.
             HideDockOf(candidate);
             candidate->hide();
+            if (candidate->isWindow() && candidate->windowHandle() != nullptr &&
+                candidate->windowHandle()->parent() != nullptr)
+                candidate->windowHandle()->setParent(nullptr);
             continue;
         }
         if (parent == nullptr) {
@@ -193,42 +172,6 @@ void QtPlatform::SetClipboardText(const std::u16string& text) {
 
 std::u16string QtPlatform::ClipboardText() {
     return QGuiApplication::clipboard()->text().toStdU16String();
-}
-
-std::u16string QtPlatform::ReadSetting(const std::u16string& key, const std::u16string& value) {
-    // One settings store per key, with no organisation: ~/.config/Navisaz.conf on Linux, the
-    // registry under HKEY_CURRENT_USER\Navisaz on Windows.
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, ToQt(key));
-    return settings.value(ToQt(value)).toString().toStdU16String();
-}
-
-void QtPlatform::WriteSetting(const std::u16string& key, const std::u16string& value,
-                              const std::u16string& data) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, ToQt(key));
-    settings.setValue(ToQt(value), ToQt(data));
-}
-
-std::u16string QtPlatform::ProgramFolder() {
-    return QCoreApplication::applicationDirPath().toStdU16String();
-}
-
-bool QtPlatform::ShellOpen(const std::u16string& path, const std::u16string&) {
-    const QString target = ToQt(path);
-    const QUrl url = target.contains("://") ? QUrl(target) : QUrl::fromLocalFile(target);
-    return QDesktopServices::openUrl(url);
-}
-
-std::u16string QtPlatform::WindowsFolder() {
-    // The folder whose "fonts" subfolder takes the user's TrueType fonts.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdU16String();
-}
-
-void QtPlatform::LoadKeyboardLayout(const std::u16string&) {
-    // Keyboard layouts are the desktop's own business here.
-}
-
-char16_t QtPlatform::DecimalSeparator() {
-    return static_cast<char16_t>(QLocale::system().decimalPoint().at(0).unicode());
 }
 
 }  // namespace navisaz

@@ -1,7 +1,9 @@
 #pragma once
 
 // The desktop's services through Qt: message boxes titled "Navisaz", the error window, the
-// clipboard, the settings store, the shell, window order and the user's number format.
+// clipboard, the settings store, the shell, window order and the user's number format. What
+// depends on the desktop's system is in qt_platform_windows.cpp (the Windows API) and
+// qt_platform_x11.cpp (Linux and its X11 desktop).
 
 #include <QPointer>
 #include <QWidget>
@@ -43,6 +45,10 @@ class QtPlatform : public Platform {
     }
 
   private:
+    // Whether a native window handle was made by this process, alive or not: a window of
+    // another program is wrapped to take the program's windows in; one of ours that is gone never.
+    static bool IsHandleOfThisProcess(WId handle);
+
     QPointer<QWidget> mainWindow_;
     TextsShower textsShower_;
 };

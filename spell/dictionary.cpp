@@ -9,14 +9,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifdef _WIN32
+// Windows has no dictionary folders of its own: the program brings its dictionary.
+constexpr const char* SystemFolders[] = {"dictionaries"};
+// DICPATH's folders are separated as in PATH.
+constexpr char SearchPathSeparator = ';';
+
+// hunspell opens files by 8-bit names; on Windows it takes a name in UTF-8 after the prefix of
+// a whole path, so any folder the program is installed in can be opened.
+std::string HunspellPath(const fs::path& file) {
+    const std::u8string utf8 = fs::absolute(file).make_preferred().u8string();
+    return "\\\\?\\" + std::string(utf8.begin(), utf8.end());
+}
+#else
 // The folders Debian's dictionary packages install into.
 constexpr const char* SystemFolders[] = {"/usr/share/hunspell", "/usr/share/myspell/dicts",
                                          "/usr/share/myspell"};
+constexpr char SearchPathSeparator = ':';
+
+std::string HunspellPath(const fs::path& file) {
+    return file.string();
+}
+#endif
 
 class HunspellDictionary : public Dictionary {
   public:
     explicit HunspellDictionary(const DictionaryFiles& files)
-        : hunspell_(files.affixes.c_str(), files.words.c_str()) {}
+        : hunspell_(HunspellPath(files.affixes).c_str(), HunspellPath(files.words).c_str()) {}
     bool Knows(const std::string& word) override { return hunspell_.spell(word); }
     std::vector<std::string> Suggest(const std::string& word) override {
         return hunspell_.suggest(word);
@@ -37,7 +56,7 @@ std::vector<fs::path> DictionaryFolders(const char* searchPath) {
     }
     std::string_view rest(searchPath);
     while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
+        const std::size_t colon = rest.find(SearchPathSeparator);
         const std::string_view folder = rest.substr(0, colon);
         if (!folder.empty())
             folders.emplace_back(folder);

@@ -25,8 +25,9 @@ struct DictionaryFiles {
     std::filesystem::path words;    // .dic
 };
 
-// Where dictionaries are looked for: the folders of searchPath (colon-separated, as hunspell's
-// DICPATH) when it is given, the system's dictionary folders otherwise.
+// Where dictionaries are looked for: the folders of searchPath (separated as hunspell's DICPATH:
+// colons, on Windows semicolons) when it is given, the system's dictionary folders otherwise (on
+// Windows the "dictionaries" folder, relative to the program's own folder).
 std::vector<std::filesystem::path> DictionaryFolders(const char* searchPath);
 
 // The first of the names (fa_IR, fa) whose .aff and .dic are both in a folder, folders first.

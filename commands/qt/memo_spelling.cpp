@@ -1,6 +1,7 @@
 #include "commands/qt/memo_spelling.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
@@ -108,9 +109,18 @@ QString MemoSpelling::PersonalWordsFile() {
 }
 
 std::vector<std::filesystem::path> MemoSpelling::DictionaryFoldersOfTheSystem() {
-    const QByteArray searchPath = qgetenv("DICPATH");
-    return spell::DictionaryFolders(qEnvironmentVariableIsSet("DICPATH") ? searchPath.constData()
-                                                                         : nullptr);
+    if (qEnvironmentVariableIsSet("DICPATH"))
+        return spell::DictionaryFolders(qgetenv("DICPATH").constData());
+    // The system's folders; one that is relative is in the program's folder (on Windows, where
+    // the dictionary comes with the program).
+    std::vector<std::filesystem::path> folders = spell::DictionaryFolders(nullptr);
+    const std::filesystem::path programFolder(
+        QCoreApplication::applicationDirPath().toStdU16String());
+    for (std::filesystem::path& folder : folders) {
+        if (folder.is_relative())
+            folder = programFolder / folder;
+    }
+    return folders;
 }
 
 void MemoSpelling::TakeDictionary() {

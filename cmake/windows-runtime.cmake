@@ -1,0 +1,29 @@
+# What the Windows programs need beside them to run, laid into the programs' folder as the setup
+# program installs it: the kit's DLLs (Qt, hunspell, the compiler's runtime), Qt's plugin folders
+# and the Persian dictionary of the build machine (Debian's myspell-fa).
+
+set(NAVISAZ_QT_PLUGIN_FOLDERS platforms sqldrivers styles imageformats)
+set(NAVISAZ_DICTIONARY_FOLDER /usr/share/hunspell CACHE PATH
+    "Where the Persian hunspell dictionary (fa_IR.aff, fa_IR.dic) shipped with the program is")
+
+file(GLOB NAVISAZ_KIT_DLLS ${NAVISAZ_WINDOWS_KIT}/bin/*.dll)
+set(runtime_commands)
+foreach(dll ${NAVISAZ_KIT_DLLS})
+  list(APPEND runtime_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dll}
+       ${CMAKE_BINARY_DIR}/bin/)
+endforeach()
+foreach(folder ${NAVISAZ_QT_PLUGIN_FOLDERS})
+  list(APPEND runtime_commands COMMAND ${CMAKE_COMMAND} -E copy_directory
+       ${NAVISAZ_WINDOWS_KIT}/plugins/${folder} ${CMAKE_BINARY_DIR}/bin/${folder})
+endforeach()
+foreach(file fa_IR.aff fa_IR.dic)
+  if(EXISTS ${NAVISAZ_DICTIONARY_FOLDER}/${file})
+    list(APPEND runtime_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different
+         ${NAVISAZ_DICTIONARY_FOLDER}/${file} ${CMAKE_BINARY_DIR}/bin/dictionaries/${file})
+  else()
+    message(WARNING "${NAVISAZ_DICTIONARY_FOLDER}/${file} is missing (Debian: myspell-fa): the "
+                    "Windows program will check no spelling")
+  endif()
+endforeach()
+add_custom_target(windows_runtime ALL ${runtime_commands}
+  COMMENT "Laying the Windows libraries and Qt's plugins beside the programs")
