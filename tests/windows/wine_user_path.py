@@ -599,21 +599,14 @@ def the_ipt_copy_reaches_the_clipboard(session):
         copied = session.read_clipboard()
     finally:
         end_program(session, program, window)
-    expected = as_wine_ansi(ipt_of(session, MEMO_LINE))
+    expected = as_persian_windows_text(ipt_of(session, MEMO_LINE))
     check(copied == expected, "the clipboard holds %r, not the IPT text %r" % (copied, expected))
 
 
-def as_wine_ansi(data):
-    """8-bit text as other programs read it from the clipboard: widened with the system's code
-    page, Windows-1252 in a prefix without a locale of its own (wine keeps the five bytes that page
-    leaves out as the control characters of the same number)."""
-    out = []
-    for byte in data:
-        try:
-            out.append(bytes([byte]).decode("cp1252"))
-        except UnicodeDecodeError:
-            out.append(chr(byte))
-    return "".join(out)
+def as_persian_windows_text(data):
+    """8-bit text as other programs read it from the clipboard of a Windows whose system code
+    page is Windows-1256, the Persian one, which the program widens glyph bytes with."""
+    return data.decode("cp1256")
 
 
 def ipt_of(session, text):
