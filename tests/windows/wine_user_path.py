@@ -325,6 +325,9 @@ def start_program(session):
     program = session.wine("navisaz.exe", ["--no-embedded-host"], "navisaz.log")
     window = session.wait_window(lambda w: titled(w, MAIN_TITLE) and w["root"] == w["handle"],
                                  "the program's main window")
+    time.sleep(2)
+    # Mostly white over a host's mostly white window: its colours tell.
+    check_painted(session, None, window, "the program's main window")
     return program, window
 
 
@@ -336,11 +339,13 @@ def end_program(session, program, window):
     end(program)
 
 
-def message_box(session, expected):
+def message_box(session, expected, before):
     """Waits for the program's message box, reads its text as a user copies it (Ctrl+C, which
     Windows' boxes and Qt's allow) and closes it with a click on its button."""
     box = session.wait_window(lambda w: w["title"] == MESSAGE_CAPTION and w["root"] == w["handle"],
                               "a message box saying " + expected)
+    time.sleep(1)
+    check_painted(session, before, box, "the message box")
     session.clear_clipboard()
     session.xdotool("mousemove", "--sync", str(box["client"][0] + 10), str(box["client"][1] + 10))
     session.keys("ctrl+c")
@@ -384,6 +389,29 @@ def button_in_picture(session, rect):
     check(best is not None and best[0] >= 40, "no button found in the message box's picture")
     _, x0, x1, y = best
     return (x0 + x1) / 2, y + 10
+
+
+def picture(session):
+    """The screen's picture: (pixels, width)."""
+    path = os.path.join(session.work, "picture.png")
+    session.screenshot(path)
+    return read_png_as_rgb(path)
+
+
+def check_painted(session, before, window, what):
+    """A window the user is to work in shows itself: in its client area the screen's picture
+    differs from the picture taken before it opened, and holds more than one or two colours (a
+    window never painted shows what was beneath it, or nothing). Without a picture from before,
+    the colours alone."""
+    pixels, width = picture(session)
+    left, top, right, bottom = window["client"]
+    places = [y * width + x for y in range(top, bottom, 2) for x in range(left, right, 2)]
+    changed = len(places) if before is None else sum(1 for i in places
+                                                      if pixels[i] != before[0][i])
+    colours = {pixels[i] for i in places}
+    check(len(colours) > 2 and changed * 5 >= len(places),
+          "%s is not painted: %d colour(s), %d of %d places changed when it opened"
+          % (what, len(colours), changed, len(places)))
 
 
 def read_png_as_rgb(path):
@@ -559,11 +587,12 @@ def naskh_writer_is_refused(session, expected):
     follows may say that it could not reach the drawing either."""
     program, window = start_program(session)
     try:
+        before = picture(session)
         press_on_surface(session, window, "Button3")
-        message_box(session, expected)
+        message_box(session, expected, before)
         time.sleep(2)
         if any(w["title"] == MESSAGE_CAPTION and w["visible"] for w in session.windows()):
-            message_box(session, LEAVE_CURRENT)
+            message_box(session, LEAVE_CURRENT, None)  # it may be up already
     finally:
         end_program(session, program, window)
 
@@ -626,12 +655,15 @@ def the_text_edit_window_opens_in_the_hosts_window_and_edits_a_picked_text(sessi
     host = Host(session, "edit", answers=[{"select": [picked]}])
     program, window = start_program(session)
     try:
+        before = picture(session)
         press_on_surface(session, window, "Button18")
         edit = session.wait_window(lambda w: titled(w, EDIT_TITLE), "the text edit window")
         check(edit["parent"] == host.window["handle"],
               "the text edit window's parent is %d, not the host's window %d"
               % (edit["parent"], host.window["handle"]))
+        time.sleep(2)
         session.screenshot(os.path.join(session.work, "edit-window.png"))
+        check_painted(session, before, edit, "the text edit window")
         press_at(session, place("TFarsiCad", "Button2", edit["client"]))  # edit: pick a text
         edit = session.wait_window(lambda w: titled(w, EDIT_TITLE), "the text edit window")
         check(edit["parent"] == host.window["handle"],
@@ -673,6 +705,7 @@ def the_catalogue_filters_and_inserts_a_block_into_the_host(session):
     program, window = start_program(session)
     try:
         raise_main_window(session)
+        before = picture(session)
         press_at(session, place("TForm1", "Button2", main_form_parts(window)["TForm1"]))
         catalogue = session.wait_window(lambda w: titled(w, CATALOGUE_TITLE),
                                         "the catalogue window")
@@ -683,6 +716,7 @@ def the_catalogue_filters_and_inserts_a_block_into_the_host(session):
         grid = place("TFStandard", "DBGrid1", catalogue["client"])
         session.click((grid[0] + grid[2]) / 2, grid[1] + 32)  # the first row the filter left
         session.screenshot(os.path.join(session.work, "catalogue.png"))
+        check_painted(session, before, catalogue, "the catalogue window")
         press_at(session, place("TFStandard", "Button4", catalogue["client"]))
         time.sleep(3)
         saved = host.save()
