@@ -3,7 +3,8 @@
 # started from another folder shows its main window with its Persian caption, writes the folder it
 # was started from into the registry (HKEY_CURRENT_USER\Navisaz, RUNPATH, with a trailing
 # backslash), puts a number in words on the clipboard when its button is clicked (the X server's
-# clipboard, read back with xclip), and ends when its window is closed with Alt+F4.
+# clipboard, read back with xclip), and ends when its window is closed with Alt+F4. It serves the
+# host running beside it: only with --embedded-host does it open a drawing window of its own.
 #
 #   program_under_wine.sh PROGRAM_FOLDER WORK_FOLDER [SCREENSHOT.png]
 #
@@ -24,7 +25,7 @@ number_field=(251 395)
 number_button=(265 339)
 
 start_window_manager
-cd "$work"
+cd "$work" || exit 1
 wine "$bin/navisaz.exe" >"$work/navisaz.log" 2>&1 &
 program=$!
 trap 'kill "$program" "$window_manager" 2>/dev/null; wineserver -k 2>/dev/null' EXIT
@@ -36,6 +37,8 @@ if [ -z "$window" ]; then
   exit 1
 fi
 check "its caption is exactly \"$caption\"" [ "$(xdotool getwindowname "$window")" = "$caption" ]
+check "it opens no drawing window of its own" \
+  [ -z "$(xdotool search --onlyvisible --name '^Navisaz drawing' 2>/dev/null)" ]
 
 # The registry as another program reads it.
 expected="$(winepath -w "$bin")\\"
@@ -50,12 +53,7 @@ click_in "$window" "${number_field[@]}"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 50 1402
 click_in "$window" "${number_button[@]}"
-words=""
-for _ in $(seq 1 20); do
-  words="$(xclip -selection clipboard -o 2>/dev/null)"
-  [ -n "$words" ] && break
-  sleep 0.5
-done
+words="$(wait_for_output 10 xclip -selection clipboard -o)"
 check "the number in words reaches the clipboard (found \"$words\")" \
   [ "$words" = "يک هزار و چهارصد و دو" ]
 
@@ -69,4 +67,13 @@ if wait_for_exit "$program" 30; then
 else
   check "closing the main window ends the program" false
 fi
+
+# With the substitute host: its drawing window beside the main window.
+wine "$bin/navisaz.exe" --embedded-host >"$work/navisaz-embedded.log" 2>&1 &
+program=$!
+window="$(wait_for_window "$caption" 90)"
+drawing="$(wait_for_output 20 xdotool search --onlyvisible --name '^Navisaz drawing - ')"
+check "with --embedded-host the substitute host's drawing window opens" [ -n "$drawing" ]
+[ -z "$window" ] || xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+wait_for_exit "$program" 30 || kill "$program"
 finish

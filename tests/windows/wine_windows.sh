@@ -39,6 +39,21 @@ wait_for_window() {
   return 1
 }
 
+# Prints what a command prints once it prints something, trying for up to SECONDS.
+wait_for_output() {
+  local seconds="$1" output
+  shift
+  for _ in $(seq 1 $((seconds * 2))); do
+    output="$("$@" 2>/dev/null)"
+    if [ -n "$output" ]; then
+      echo "$output"
+      return 0
+    fi
+    sleep 0.5
+  done
+  return 1
+}
+
 # Whether the process ends within SECONDS.
 wait_for_exit() {
   local pid="$1" seconds="$2"
@@ -60,8 +75,8 @@ registry_value() {
 # coordinate counts from the right or the bottom edge.
 click_in() {
   local window="$1" x="$2" y="$3" width height
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  width="$WIDTH" height="$HEIGHT"
+  read -r width height < <(xdotool getwindowgeometry --shell "$window" |
+    sed -n 's/^WIDTH=//p; s/^HEIGHT=//p' | tr '\n' ' ')
   [ "$x" -ge 0 ] || x=$((width + x))
   [ "$y" -ge 0 ] || y=$((height + y))
   xdotool windowactivate --sync "$window" 2>/dev/null || true
@@ -75,7 +90,8 @@ take_screenshot() {
 }
 
 # A window manager on the X server, as a desktop has: windows are framed, raised and given the
-# keyboard when activated.
+# keyboard when activated. Its process is $window_manager.
+# shellcheck disable=SC2034
 start_window_manager() {
   openbox >/dev/null 2>&1 &
   window_manager=$!
