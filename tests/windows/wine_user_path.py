@@ -345,6 +345,7 @@ def message_box(session, expected, before):
     box = session.wait_window(lambda w: w["title"] == MESSAGE_CAPTION and w["root"] == w["handle"],
                               "a message box saying " + expected)
     time.sleep(1)
+    box = clear_of_other_windows(session, box, "^%s$" % MESSAGE_CAPTION, "the message box")
     check_painted(session, before, box, "the message box")
     session.clear_clipboard()
     session.xdotool("mousemove", "--sync", str(box["client"][0] + 10), str(box["client"][1] + 10))
@@ -355,6 +356,40 @@ def message_box(session, expected, before):
     session.click(*find_button(session, box))
     session.wait_gone(box["handle"], "the message box after its button was clicked")
     return text
+
+
+# Wine (8.0) shows a top-level window that lies wholly inside the rectangle of another window as
+# a black rectangle until it is moved: its own MessageBoxW over a window of a program without Qt
+# does the same, and the same window placed elsewhere is painted.
+WINE_INSIDE = ("wine leaves a window that lies wholly inside another window unpainted until it "
+               "is moved (its own MessageBoxW does the same)")
+
+
+def inside(inner, outer):
+    return (outer[0] <= inner[0] and outer[1] <= inner[1] and inner[2] <= outer[2]
+            and inner[3] <= outer[3])
+
+
+def clear_of_other_windows(session, window, x_name, what):
+    """A top-level window wholly inside another window is moved aside through the window manager,
+    as a user drags it, to a corner of the screen no window holds it in; it says so loudly."""
+    def enclosing(rect):
+        return [w for w in session.windows() if w["visible"] and w["root"] == w["handle"]
+                and w["handle"] != window["handle"] and inside(rect, w["rect"])]
+    if not enclosing(window["rect"]):
+        return window
+    width = window["rect"][2] - window["rect"][0]
+    height = window["rect"][3] - window["rect"][1]
+    corners = [(1600 - width - 40, 1000 - height - 40), (40, 1000 - height - 40),
+               (1600 - width - 40, 40), (40, 40)]
+    x, y = next(((x, y) for x, y in corners if not enclosing([x, y, x + width, y + height])),
+                corners[0])
+    print("KNOWN WINE LIMITATION: %s: %s; moved to %d,%d" % (what, WINE_INSIDE, x, y), flush=True)
+    found = session.xdotool("search", "--onlyvisible", "--name", x_name)
+    check(found, "no X window bears the title of " + what)
+    session.xdotool("windowmove", "--sync", found.split()[0], str(x), str(y))
+    time.sleep(1)
+    return session.wait_window(lambda w: w["handle"] == window["handle"], what)
 
 
 def find_button(session, box):
@@ -369,7 +404,8 @@ def find_button(session, box):
 
 def button_in_picture(session, rect):
     """The middle of the longest horizontal line of one colour other than the background in the
-    bottom 60 pixels of rect: the top edge of the box's button."""
+    bottom 60 pixels of rect that spans less than the box's width (a line across the whole box
+    separates its buttons from its text): the top edge of the box's button."""
     path = os.path.join(session.work, "box.png")
     session.screenshot(path)
     pixels, width = read_png_as_rgb(path)
@@ -383,7 +419,7 @@ def button_in_picture(session, rect):
             if colour != run_colour:
                 if run_colour is not None and run_colour != background:
                     length = x - run_start
-                    if best is None or length > best[0]:
+                    if length < (right - left) * 8 // 10 and (best is None or length > best[0]):
                         best = (length, run_start, x, y)
                 run_start, run_colour = x, colour
     check(best is not None and best[0] >= 40, "no button found in the message box's picture")
