@@ -25,6 +25,13 @@ NAVISAZ_TEST_PACKAGES=(
   dpkg-dev desktop-file-utils
 )
 
+# What the user's path through the Windows program under wine adds: the virtual display, a window
+# manager, the input tool, the X clipboard's client, pictures of the screen (xwd and netpbm's
+# converters) and ezdxf, which reads the drawings the host saved.
+NAVISAZ_WINDOWS_PATH_PACKAGES=(
+  "${NAVISAZ_DISPLAY_PACKAGES[@]}" openbox xdotool xclip x11-apps netpbm python3-ezdxf
+)
+
 # What the Windows build of the parts without Qt needs (scripts/windows-test): the mingw-w64
 # cross-compiler (POSIX threads), GoogleTest's sources to build it for Windows, the header-only
 # libraries, and wine to run the programs.

@@ -1,6 +1,7 @@
 // navisaz-host: the substitute host served out of process over COM, as a CAD host serves its
-// object model. It opens a drawing, enters itself into the running-object table under the ProgID
-// given, and serves calls until a client asks it to quit; its user answers from a scenario file.
+// object model. It opens a drawing, shows a main window of its own, enters itself into the
+// running-object table under the ProgID given, and serves calls until a client asks it to quit or
+// its window is closed; its user answers from a scenario file.
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "cad/names.h"
 #include "cad/sim/sim_application.h"
 #include "engine/file_path.h"
+#include "tools/host_window.h"
 #include "tools/scenario_answers.h"
 #include "tools/utf8_arguments.h"
 
@@ -28,14 +30,13 @@ using Json = nlohmann::json;
 
 int Serve(int argc, const char* const* argv) {
     CLI::App app{"Serves the substitute drawing host over COM under a ProgID.", "navisaz-host"};
-    std::string progId, drawing, answers, counts;
+    std::string progId, drawing, answers, counts, saveAs;
     bool busy = false;
-    std::int32_t windowHandle = 1;
     app.add_option("--progid", progId, "the ProgID to register and run under")->required();
     app.add_option("--drawing", drawing, "a DXF drawing to open");
     app.add_option("--answers", answers, "a scenario file whose answers the user gives, in order");
     app.add_flag("--busy", busy, "stay in a polyline command of the host's own, refusing calls");
-    app.add_option("--window-handle", windowHandle, "the main window handle the host reports");
+    app.add_option("--save-as", saveAs, "where Ctrl+S in the host's window saves the drawing");
     app.add_option("--counts", counts, "write the calls served to this JSON file on quitting");
     try {
         app.parse(argc, argv);
@@ -52,7 +53,6 @@ int Serve(int argc, const char* const* argv) {
             QueueScenarioAnswers(*user, Json::parse(file));
         }
         auto host = std::make_shared<sim::SimApplication>(user);
-        host->windowHandle = windowHandle;
         dxf::ReadDrawingFilesAsDxf(*host);
         dxf::SaveDrawingsAsDxf(*host);
         if (!drawing.empty()) {
@@ -62,6 +62,9 @@ int Serve(int argc, const char* const* argv) {
         if (busy)
             host->pendingCommand = sim::HostCommand::Polyline;
         host->quit = [] { PostQuitMessage(0); };
+        // Its title names the ProgID: a user (or a test) tells hosts running side by side apart.
+        const HostWindow window(host, u"Navisaz drawing host - " + Widen(progId), Widen(saveAs));
+        host->windowHandle = reinterpret_cast<std::intptr_t>(window.Handle());
 
         auto dispatcher = std::make_shared<remote::Dispatcher>();
         IDispatch* served = com::ServeObject(host, dispatcher);

@@ -84,27 +84,74 @@ class HostProcess {
 
     std::shared_ptr<AcadApplication> application;
 
+    // The host's own main window, found by the title that names its ProgID.
+    HWND Window() const {
+        const std::wstring title =
+            L"Navisaz drawing host - " + std::wstring(progId_.begin(), progId_.end());
+        return FindWindowW(L"NavisazDrawingHost", title.c_str());
+    }
+    bool Ended(DWORD ms) const {
+        return WaitForSingleObject(process_.hProcess, ms) == WAIT_OBJECT_0;
+    }
+
   private:
     std::u16string progId_;
     PROCESS_INFORMATION process_{};
 };
 
+std::int64_t HandleValue(HWND window) {
+    return reinterpret_cast<std::intptr_t>(window);
+}
+
 TEST(HostProcess, TheFirstRunningProgIdOfTheListAnswersAcrossProcesses) {
     com::RegisterProgId(u"Autocad.Application.29");  // installed, not running
-    HostProcess older(u"Autocad.Application.18", u"--window-handle 18");
-    HostProcess newer(u"Autocad.Application.24", u"--window-handle 24");
+    HostProcess older(u"Autocad.Application.18");
+    HostProcess newer(u"Autocad.Application.24");
     RecordingPlatform platform;
     com::ComLocator locator;
     std::unique_ptr<tacad> adapter = tacad::Create(platform, locator);
     ASSERT_TRUE(adapter->Connected);
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_EQ(adapter->AcadApp->HWND(), 24);
+    ASSERT_NE(newer.Window(), nullptr);
+    EXPECT_NE(newer.Window(), older.Window());
+    EXPECT_EQ(adapter->AcadApp->HWND(), HandleValue(newer.Window()));
     // The drawing set-up crossed too: the style command reached the host's command line.
     EXPECT_EQ(adapter->AcadDoc->GetVariable(u"TEXTSTYLE").ToString(), u"Romanc");
 }
 
+// The handle the host reports is its own main window: a client makes its window a child of it
+// and takes it back, as the program does with its text edit window and catalogue; the user
+// closing that window ends the host.
+TEST(HostProcess, TheReportedHandleIsTheHostsOwnWindowThatTakesAClientsWindow) {
+    HostProcess host(u"Navisaz.Test.Window");
+    ASSERT_TRUE(host.application);
+    const HWND main = reinterpret_cast<HWND>(static_cast<std::intptr_t>(host.application->HWND()));
+    ASSERT_TRUE(IsWindow(main));
+    EXPECT_EQ(main, host.Window());
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_EQ(GetAncestor(main, GA_PARENT), GetDesktopWindow());
+    DWORD owner = 0;
+    GetWindowThreadProcessId(main, &owner);
+    EXPECT_NE(owner, GetCurrentProcessId());
+
+    const HWND client = CreateWindowExW(0, L"STATIC", L"client", WS_POPUP | WS_VISIBLE, 0, 0, 200,
+                                        100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(client, nullptr);
+    SetWindowLongPtrW(client, GWL_STYLE, WS_CHILD | WS_VISIBLE);
+    ASSERT_NE(SetParent(client, main), nullptr);
+    EXPECT_EQ(GetParent(client), main);
+    EXPECT_EQ(GetAncestor(client, GA_ROOT), main);
+    SetParent(client, nullptr);
+    EXPECT_EQ(GetAncestor(client, GA_PARENT), GetDesktopWindow());
+    DestroyWindow(client);
+
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(host.Ended(20000)) << "the host went on after its window was closed";
+    host.application.reset();
+}
+
 TEST(HostProcess, PersianTextCrossesBothWaysUnharmed) {
-    HostProcess host(u"Autocad.Application.23", u"--window-handle 23");
+    HostProcess host(u"Autocad.Application.23");
     RecordingPlatform platform;
     com::ComLocator locator;
     std::unique_ptr<tacad> adapter = tacad::Create(platform, locator);
