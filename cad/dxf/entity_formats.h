@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/dxf/group_codes.h"
 #include "cad/dxf/tags.h"
 #include "cad/dxf/text_encoding.h"
 #include "cad/sim/drawing.h"
@@ -67,7 +68,7 @@ struct EntityWriting {
     void AddPoint(int code, const Point3& p, bool withZ = true);
     void Subclass(const char* name) {
         if (subclasses)
-            Add(100, name);
+            Add(group::Subclass, name);
     }
     std::string Encoded(const std::u16string& text) const { return encoding.Encode(text); }
 };
