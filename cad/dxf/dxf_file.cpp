@@ -1,6 +1,7 @@
 #include "cad/dxf/dxf_file.h"
 
 #include "cad/dxf/dxf_source.h"
+#include "cad/dxf/group_codes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -187,7 +188,7 @@ std::size_t EntityCount(const sim::Drawing& drawing) {
             continue;
         const Tag first = source->file[item.begin];
         const std::string_view type = TrimBlanks(first.value);
-        if (first.code == 0 && type != "VERTEX" && type != "SEQEND" && type != "ATTRIB")
+        if (first.code == group::Marker && type != "VERTEX" && type != "SEQEND" && type != "ATTRIB")
             ++count;
     }
     return count;

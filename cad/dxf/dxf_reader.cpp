@@ -33,8 +33,8 @@ bool IsStructure(const Tag& tag, std::string_view name) {
 // Whether the header variable named at i has a value: a name followed by the next name, or by
 // the end of the header, has none.
 bool HasValue(const TagFile& tags, std::size_t i, std::size_t end) {
-    return tags.code(i) == group::VariableName && i + 1 < end && tags.code(i + 1) != 9 &&
-           tags.code(i + 1) != 0;
+    return tags.code(i) == group::VariableName && i + 1 < end &&
+           tags.code(i + 1) != group::VariableName && tags.code(i + 1) != group::Marker;
 }
 
 // The entities read from one file, made in blocks of many side by side, so that an entity costs
@@ -84,7 +84,8 @@ class Reader {
         skipComments();
         source_->firstSection = i;
         while (!IsStructure(tags[i], "EOF")) {
-            if (IsStructure(tags[i], "SECTION") && (i + 1 >= tags.size() || tags.code(i + 1) != 2))
+            if (IsStructure(tags[i], "SECTION") &&
+                (i + 1 >= tags.size() || tags.code(i + 1) != group::Name))
                 throw DxfError(tags[i].line, "the SECTION has no name (group code 2)");
             if (!IsStructure(tags[i], "SECTION")) {
                 throw DxfError(tags[i].line, "expected a SECTION with its name, found group code " +
@@ -153,7 +154,7 @@ class Reader {
                 ++structures;
                 continue;
             }
-            if (code != 5 && code != 105)
+            if (code != group::Handle && code != group::TableHandle)
                 continue;
             ++withHandle;
             const std::string_view hex = TrimBlanks(tags[i].value);
@@ -250,13 +251,13 @@ class Reader {
         const TagFile& tags = source_->file;
         std::string table;
         for (std::size_t i = begin; i < end; ++i) {
-            if (tags.code(i) != 0)
+            if (tags.code(i) != group::Marker)
                 continue;
             const std::string_view type = TrimBlanks(tags[i].value);
             if (type == "TABLE") {
                 table = i + 1 < end ? std::string(TrimBlanks(tags[i + 1].value)) : "";
-                for (std::size_t k = i + 1; k < end && tags.code(k) != 0; ++k) {
-                    if (tags.code(k) == 70)
+                for (std::size_t k = i + 1; k < end && tags.code(k) != group::Marker; ++k) {
+                    if (tags.code(k) == group::Count)
                         source_->tableCount[table] = k;
                 }
                 continue;
@@ -266,7 +267,7 @@ class Reader {
                 continue;
             }
             std::size_t next = i + 1;
-            while (next < end && tags.code(next) != 0)
+            while (next < end && tags.code(next) != group::Marker)
                 ++next;
             ReadTableEntry(table, i, next);
         }
@@ -349,7 +350,7 @@ class Reader {
         std::size_t i = begin;
         while (i < end) {
             std::size_t next = i + 1;
-            while (next < end && tags.code(next) != 0)
+            while (next < end && tags.code(next) != group::Marker)
                 ++next;
             const std::string_view type = TrimBlanks(tags[i].value);
             if (type == "BLOCK") {
@@ -358,13 +359,13 @@ class Reader {
                 for (std::size_t k = i; k < next; ++k) {
                     if (tags.code(k) == group::Owner && owner.empty())
                         owner = TrimBlanks(tags[k].value);
-                    if (tags.code(k) == 2)
+                    if (tags.code(k) == group::Name)
                         definition.name = Text(tags[k]);
-                    if (tags.code(k) == 10)
+                    if (tags.code(k) == group::X)
                         definition.basePoint.x = Number(tags[k]);
-                    if (tags.code(k) == 20)
+                    if (tags.code(k) == group::Y)
                         definition.basePoint.y = Number(tags[k]);
-                    if (tags.code(k) == 30)
+                    if (tags.code(k) == group::Z)
                         definition.basePoint.z = Number(tags[k]);
                 }
                 source_->blocksRead.push_back(FoldCase(definition.name));
@@ -393,7 +394,7 @@ class Reader {
         // The section's entities, counted first: the space where most go gets its exact room.
         std::size_t starts = 0;
         for (std::size_t k = begin; k < end; ++k)
-            starts += tags.code(k) == 0;
+            starts += tags.code(k) == group::Marker;
         drawing_->modelSpace.reserve(drawing_->modelSpace.size() + starts);
         std::deque<EntitySource>& records = source_->records->entities;
         std::size_t i = begin;
@@ -403,13 +404,13 @@ class Reader {
                 ++i;
                 continue;
             }
-            if (tags.code(i) != 0) {
+            if (tags.code(i) != group::Marker) {
                 throw DxfError(tags[i].line,
                                "expected an entity (group code 0), found group code " +
                                    std::to_string(tags.code(i)));
             }
             std::size_t next = i + 1;
-            while (next < end && tags.code(next) != 0)
+            while (next < end && tags.code(next) != group::Marker)
                 ++next;
             sim::EntityRef entity = ReadEntity(records, i, next, section, false);
             if (entity) {

@@ -187,7 +187,7 @@ class Writer {
     // The handle of the entry group beginning at begin, or "" when it has none.
     std::string HandleAt(std::size_t begin) const {
         const TagFile& tags = source_->file;
-        for (std::size_t i = begin + 1; i < tags.size() && tags.code(i) != 0; ++i) {
+        for (std::size_t i = begin + 1; i < tags.size() && tags.code(i) != group::Marker; ++i) {
             if (tags.code(i) == group::Handle || tags.code(i) == group::TableHandle)
                 return std::string(TrimBlanks(tags[i].value));
         }
@@ -314,12 +314,12 @@ class Writer {
         const bool paper = inPaperSpace.value_or(
             std::any_of(drawing_.paperSpace.begin(), drawing_.paperSpace.end(),
                         [&e](const sim::EntityRef& p) { return p.get() == &e; }));
-        out.Add(0, Narrow(sim::DxfTypeName(e.kind)));
-        out.Add(5, keep.handle);
+        out.Add(group::Marker, Narrow(sim::DxfTypeName(e.kind)));
+        out.Add(group::Handle, keep.handle);
         for (const Tag& group : keep.groups)
             out.Add(group);
         if (subclasses_ && !keep.owner.empty())
-            out.Add(330, keep.owner);
+            out.Add(group::Owner, keep.owner);
         Body body;
         EntityWriting writing{.body = body,
                               .encoding = source_->encoding,
@@ -498,9 +498,9 @@ class Writer {
     }
 
     std::string HeaderValue(const HeaderVariable& variable, const Variant& value) const {
-        if (variable.code == 40)
+        if (variable.code == group::RealValue)
             return Real(value.ToDouble());
-        if (variable.code == 62)
+        if (variable.code == group::Color)
             return std::to_string(sim::ColorOfVariable(value));
         return Encoded(value.ToString());
     }
@@ -516,7 +516,7 @@ class Writer {
                     edits.replacements[at] = {at + 1, Retagged(at, value)};
                 return;
             }
-            added.Add(9, name);
+            added.Add(group::VariableName, name);
             added.Add(code, value);
         };
         for (const HeaderVariable& variable : WrittenVariables) {
@@ -538,10 +538,10 @@ class Writer {
             return;
         }
         TagWriter header(source_->file.lineEnding);
-        header.Add(0, "SECTION");
-        header.Add(2, "HEADER");
+        header.Add(group::Marker, "SECTION");
+        header.Add(group::Name, "HEADER");
         header.Raw(text);
-        header.Add(0, "ENDSEC");
+        header.Add(group::Marker, "ENDSEC");
         std::string& at = edits.inserts[source_->firstSection];
         at = header.Take() + at;
     }
@@ -552,7 +552,7 @@ class Writer {
         auto& changes = edits.replacements;
         const auto entryEnd = [this](std::size_t begin) {
             std::size_t end = begin + 1;
-            while (end < source_->file.size() && source_->file.code(end) != 0)
+            while (end < source_->file.size() && source_->file.code(end) != group::Marker)
                 ++end;
             return end;
         };
@@ -665,15 +665,15 @@ class Writer {
         const auto header = [this](TagWriter& out, const char* type, const std::string& owner,
                                    const char* subclass, const std::u16string& name,
                                    const std::string& handle) {
-            out.Add(0, type);
-            out.Add(5, handle);
+            out.Add(group::Marker, type);
+            out.Add(group::Handle, handle);
             if (subclasses_) {
                 if (!owner.empty())
-                    out.Add(330, owner);
-                out.Add(100, "AcDbSymbolTableRecord");
-                out.Add(100, subclass);
+                    out.Add(group::Owner, owner);
+                out.Add(group::Subclass, "AcDbSymbolTableRecord");
+                out.Add(group::Subclass, subclass);
             }
-            out.Add(2, Encoded(name));
+            out.Add(group::Name, Encoded(name));
         };
         TagWriter newTables(lineEnding);  // tables the file lacks, in the order readers expect
         // Lays a table's new entries in: the writer of the entries gets the entries' owner.
@@ -694,20 +694,20 @@ class Writer {
                 if (!isNew(table, record))
                     continue;
                 header(entries, table, owner, subclass, record.name, NewHandle());
-                entries.Add(70, "0");
+                entries.Add(group::Count, "0");
                 writeBody(entries, record);
             }
             if (made) {
-                newTables.Add(0, "TABLE");
-                newTables.Add(2, table);
-                newTables.Add(5, owner);
+                newTables.Add(group::Marker, "TABLE");
+                newTables.Add(group::Name, table);
+                newTables.Add(group::Handle, owner);
                 if (subclasses_) {
-                    newTables.Add(330, "0");
-                    newTables.Add(100, "AcDbSymbolTable");
+                    newTables.Add(group::Owner, "0");
+                    newTables.Add(group::Subclass, "AcDbSymbolTable");
                 }
-                newTables.Add(70, std::to_string(added));
+                newTables.Add(group::Count, std::to_string(added));
                 newTables.Raw(entries.Take());
-                newTables.Add(0, "ENDTAB");
+                newTables.Add(group::Marker, "ENDTAB");
                 return;
             }
             edits.inserts[end->second] += entries.Take();
@@ -762,10 +762,10 @@ class Writer {
                 edits.inserts[source_->tablesEnd] += tables;
             } else {
                 TagWriter section(lineEnding);
-                section.Add(0, "SECTION");
-                section.Add(2, "TABLES");
+                section.Add(group::Marker, "SECTION");
+                section.Add(group::Name, "TABLES");
                 section.Raw(tables);
-                section.Add(0, "ENDSEC");
+                section.Add(group::Marker, "ENDSEC");
                 const std::size_t at = source_->tablesPlace == SIZE_MAX
                                            ? source_->entitySections.front().first - 2
                                            : source_->tablesPlace;
@@ -798,13 +798,13 @@ class Writer {
                         out.Add(group::Subclass, subclass);
                 };
                 marker("BLOCK", "AcDbBlockBegin");
-                out.Add(2, Encoded(block.name));
-                out.Add(70, "0");
-                out.Add(10, Real(block.basePoint.x));
-                out.Add(20, Real(block.basePoint.y));
-                out.Add(30, Real(block.basePoint.z));
-                out.Add(3, Encoded(block.name));
-                out.Add(1, "");
+                out.Add(group::Name, Encoded(block.name));
+                out.Add(group::Flags, "0");
+                out.Add(group::X, Real(block.basePoint.x));
+                out.Add(group::Y, Real(block.basePoint.y));
+                out.Add(group::Z, Real(block.basePoint.z));
+                out.Add(group::NameAgain, Encoded(block.name));
+                out.Add(group::XrefPath, "");
                 for (const sim::EntityRef& entity : block.entities) {
                     sim::EntityData copy = *entity;
                     copy.preserved = nullptr;

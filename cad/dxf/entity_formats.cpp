@@ -30,8 +30,11 @@ constexpr int SharedModelled[] = {group::Subclass,  group::Layer,      group::Li
 namespace text {
 constexpr int Contents = 1, Style = 7, Insertion = 10, Alignment = 11, Height = 40, Rotation = 50,
               Generation = 71, Horizontal = 72, Vertical = 73;
-constexpr int Modelled[] = {Contents, Style,  Insertion, 20,         30,         Alignment, 21,
-                            31,       Height, Rotation,  Generation, Horizontal, Vertical};
+constexpr int InsertionY = group::YOf(Insertion), InsertionZ = group::ZOf(Insertion),
+              AlignmentY = group::YOf(Alignment), AlignmentZ = group::ZOf(Alignment);
+constexpr int Modelled[] = {Contents,   Style,      Insertion,  InsertionY, InsertionZ,
+                            Alignment,  AlignmentY, AlignmentZ, Height,     Rotation,
+                            Generation, Horizontal, Vertical};
 constexpr int BackwardBit = 2;
 constexpr int UpsideDownBit = 4;  // kept in the file's flags, never changed by the host
 
@@ -89,10 +92,12 @@ void Write(EntityWriting& w, const EntityData& e) {
 namespace mtext {
 constexpr int Contents = 1, Chunk = 3, Style = 7, Insertion = 10, Direction = 11, Height = 40,
               Width = 41, Rotation = 50, Attachment = 71, DrawingDirection = 72;
+constexpr int InsertionY = group::YOf(Insertion), InsertionZ = group::ZOf(Insertion),
+              DirectionY = group::YOf(Direction), DirectionZ = group::ZOf(Direction);
 // The direction vector (11) is the rotation, which the model writes as an angle.
-constexpr int Modelled[] = {
-    Contents, Chunk, Style,  Insertion, 20,       30,         Direction,
-    21,       31,    Height, Width,     Rotation, Attachment, DrawingDirection};
+constexpr int Modelled[] = {Contents,   Chunk,     Style,      Insertion,       InsertionY,
+                            InsertionZ, Direction, DirectionY, DirectionZ,      Height,
+                            Width,      Rotation,  Attachment, DrawingDirection};
 constexpr int FileValueStays[] = {Attachment, DrawingDirection};
 constexpr std::size_t ChunkSize = 250;
 
@@ -110,7 +115,7 @@ void Read(EntityReading& r, const Tag& t) {
         r.e.rotation = Number(t) / DegreesPerRadian;
     if (t.code == Direction)
         r.second.x = Number(t), r.hasSecond = true;
-    if (t.code == Direction + 10)
+    if (t.code == DirectionY)
         r.second.y = Number(t);
     if (t.code == Style)
         r.e.style = r.Name(t);
@@ -144,7 +149,9 @@ void Write(EntityWriting& w, const EntityData& e) {
 // Points, lines and circles: a point or two, and a circle's radius.
 namespace plain {
 constexpr int First = 10, Second = 11, Radius = 40;
-constexpr int Modelled[] = {First, 20, 30, Second, 21, 31, Radius};
+constexpr int FirstY = group::YOf(First), FirstZ = group::ZOf(First), SecondY = group::YOf(Second),
+              SecondZ = group::ZOf(Second);
+constexpr int Modelled[] = {First, FirstY, FirstZ, Second, SecondY, SecondZ, Radius};
 
 void Read(EntityReading& r, const Tag& t) {
     PointCoordinate(t, First, r.first);
@@ -184,8 +191,9 @@ void WriteCircle(EntityWriting& w, const EntityData& e) {
 namespace lwpolyline {
 constexpr int Vertex = 10, Elevation = 38, StartWidth = 40, EndWidth = 41, ConstantWidth = 43,
               Flags = 70, VertexCount = 90;
-constexpr int Modelled[] = {Vertex,        20,    Elevation,  StartWidth, EndWidth,
-                            ConstantWidth, Flags, VertexCount};
+constexpr int VertexY = group::YOf(Vertex);
+constexpr int Modelled[] = {Vertex,   VertexY,       Elevation, StartWidth,
+                            EndWidth, ConstantWidth, Flags,     VertexCount};
 constexpr int ClosedBit = 1;
 
 void Read(EntityReading& r, const Tag& t) {
@@ -217,7 +225,7 @@ void Read(EntityReading& r, const Tag& t) {
             widthsPerVertex();
     }
     if (!r.e.points.empty()) {
-        if (t.code == Vertex + 10)
+        if (t.code == VertexY)
             r.e.points.back().y = Number(t);
         if (t.code == StartWidth)
             widthsPerVertex()->startWidths.back() = Number(t);
@@ -255,12 +263,15 @@ constexpr int Pattern = 2, Elevation = 10, Scale = 41, Angle = 52, SolidFill = 7
               PatternLines = 78, LoopCount = 91, LoopFlags = 92, LoopVertexCount = 93,
               SourceObjects = 97, SeedCount = 98, ExtrusionX = 210, ExtrusionY = 220,
               ExtrusionZ = 230;
-constexpr int Modelled[] = {
-    Pattern,     Elevation,    20,         30,        Scale,           Angle,
-    SolidFill,   Associative,  HasBulge,   Closed,    Style,           PatternType,
-    DoubleHatch, PatternLines, LoopCount,  LoopFlags, LoopVertexCount, SourceObjects,
-    SeedCount,   ExtrusionX,   ExtrusionY, ExtrusionZ};
-constexpr int FileValueStays[] = {30,          Associative,  HasBulge,  Closed,        Style,
+constexpr int LoopVertex = 10;  // a boundary vertex, inside a loop
+constexpr int ElevationY = group::YOf(Elevation), ElevationZ = group::ZOf(Elevation),
+              LoopVertexY = group::YOf(LoopVertex);
+constexpr int Modelled[] = {Pattern,    Elevation,       ElevationY,    ElevationZ,   Scale,
+                            Angle,      SolidFill,       Associative,   HasBulge,     Closed,
+                            Style,      PatternType,     DoubleHatch,   PatternLines, LoopCount,
+                            LoopFlags,  LoopVertexCount, SourceObjects, SeedCount,    ExtrusionX,
+                            ExtrusionY, ExtrusionZ};
+constexpr int FileValueStays[] = {ElevationZ,  Associative,  HasBulge,  Closed,        Style,
                                   DoubleHatch, PatternLines, LoopFlags, SourceObjects, SeedCount,
                                   ExtrusionX,  ExtrusionY,   ExtrusionZ};
 constexpr int ExternalPolylineBoundary = 3;
@@ -282,10 +293,10 @@ void Read(EntityReading& r, const Tag& t) {
         r.hatchLoopVertices = Integer(t);
         r.e.hatch->loops.emplace_back();
     }
-    if (r.inHatchLoops && r.hatchLoopVertices > 0 && t.code == 10)
+    if (r.inHatchLoops && r.hatchLoopVertices > 0 && t.code == LoopVertex)
         r.e.hatch->loops.back().push_back({Number(t), 0, 0});
-    if (r.inHatchLoops && r.hatchLoopVertices > 0 && t.code == 20 && !r.e.hatch->loops.empty() &&
-        !r.e.hatch->loops.back().empty()) {
+    if (r.inHatchLoops && r.hatchLoopVertices > 0 && t.code == LoopVertexY &&
+        !r.e.hatch->loops.empty() && !r.e.hatch->loops.back().empty()) {
         r.e.hatch->loops.back().back().y = Number(t);
         --r.hatchLoopVertices;
     }
@@ -308,7 +319,7 @@ void Write(EntityWriting& w, const EntityData& e) {
         w.Add(Closed, "1");
         w.Add(LoopVertexCount, std::to_string(loop.size()));
         for (const Point3& p : loop)
-            w.AddPoint(10, p, false);
+            w.AddPoint(LoopVertex, p, false);
         w.Add(SourceObjects, "0");
     }
     w.Add(Style, "0");
@@ -327,8 +338,9 @@ void Write(EntityWriting& w, const EntityData& e) {
 namespace insert {
 constexpr int Block = 2, Insertion = 10, XScale = 41, YScale = 42, ZScale = 43, Rotation = 50,
               AttributesFollow = 66;
-constexpr int Modelled[] = {Block,    Insertion,       20, 30, XScale, YScale, ZScale,
-                            Rotation, AttributesFollow};
+constexpr int InsertionY = group::YOf(Insertion), InsertionZ = group::ZOf(Insertion);
+constexpr int Modelled[] = {Block,  Insertion, InsertionY, InsertionZ,      XScale,
+                            YScale, ZScale,    Rotation,   AttributesFollow};
 
 void Read(EntityReading& r, const Tag& t) {
     if (t.code == Block)
@@ -365,9 +377,10 @@ void Write(EntityWriting& w, const EntityData& e) {
 namespace leader {
 constexpr int DimensionStyle = 3, Vertex = 10, TextHeight = 40, TextWidth = 41, Arrow = 71,
               Path = 72, Creation = 73, HookDirection = 74, Hook = 75, VertexCount = 76;
-constexpr int Modelled[] = {DimensionStyle, Vertex,        20,    30,
-                            TextHeight,     TextWidth,     Arrow, Path,
-                            Creation,       HookDirection, Hook,  VertexCount};
+constexpr int VertexY = group::YOf(Vertex), VertexZ = group::ZOf(Vertex);
+constexpr int Modelled[] = {DimensionStyle, Vertex,        VertexY, VertexZ,
+                            TextHeight,     TextWidth,     Arrow,   Path,
+                            Creation,       HookDirection, Hook,    VertexCount};
 // Dimension style, arrow, path, hook line, text size.
 constexpr int FileValueStays[] = {DimensionStyle, Arrow, Path,       Creation,
                                   HookDirection,  Hook,  TextHeight, TextWidth};
@@ -375,9 +388,9 @@ constexpr int FileValueStays[] = {DimensionStyle, Arrow, Path,       Creation,
 void Read(EntityReading& r, const Tag& t) {
     if (t.code == Vertex)
         r.e.points.push_back({Number(t), 0, 0});
-    if (!r.e.points.empty() && t.code == Vertex + 10)
+    if (!r.e.points.empty() && t.code == VertexY)
         r.e.points.back().y = Number(t);
-    if (!r.e.points.empty() && t.code == Vertex + 20)
+    if (!r.e.points.empty() && t.code == VertexZ)
         r.e.points.back().z = Number(t);
 }
 
@@ -397,70 +410,58 @@ void Write(EntityWriting& w, const EntityData& e) {
 }
 }  // namespace leader
 
-void NothingToFinish(EntityReading&) {}
-
 const EntityFormat Formats[] = {
-    {EntityKind::Text,
-     text::Modelled,
-     {},
-     text::Generation,
-     false,
-     -1,
-     text::Read,
-     text::Finish,
-     text::Write},
-    {EntityKind::MText, mtext::Modelled, mtext::FileValueStays, -1, false, -1, mtext::Read,
-     mtext::Finish, mtext::Write},
-    {EntityKind::Point,
-     plain::Modelled,
-     {},
-     -1,
-     false,
-     -1,
-     plain::Read,
-     plain::FinishOnePoint,
-     plain::WritePoint},
-    {EntityKind::Line,
-     plain::Modelled,
-     {},
-     -1,
-     false,
-     -1,
-     plain::Read,
-     plain::FinishTwoPoints,
-     plain::WriteLine},
-    {EntityKind::Circle,
-     plain::Modelled,
-     {},
-     -1,
-     false,
-     -1,
-     plain::Read,
-     plain::FinishOnePoint,
-     plain::WriteCircle},
-    {EntityKind::LwPolyline,
-     lwpolyline::Modelled,
-     {},
-     lwpolyline::Flags,
-     true,
-     -1,
-     lwpolyline::Read,
-     NothingToFinish,
-     lwpolyline::Write},
+    {.kind = EntityKind::Text,
+     .modelled = text::Modelled,
+     .flagCode = text::Generation,
+     .read = text::Read,
+     .finish = text::Finish,
+     .write = text::Write},
+    {.kind = EntityKind::MText,
+     .modelled = mtext::Modelled,
+     .fileValueStays = mtext::FileValueStays,
+     .read = mtext::Read,
+     .finish = mtext::Finish,
+     .write = mtext::Write},
+    {.kind = EntityKind::Point,
+     .modelled = plain::Modelled,
+     .read = plain::Read,
+     .finish = plain::FinishOnePoint,
+     .write = plain::WritePoint},
+    {.kind = EntityKind::Line,
+     .modelled = plain::Modelled,
+     .read = plain::Read,
+     .finish = plain::FinishTwoPoints,
+     .write = plain::WriteLine},
+    {.kind = EntityKind::Circle,
+     .modelled = plain::Modelled,
+     .read = plain::Read,
+     .finish = plain::FinishOnePoint,
+     .write = plain::WriteCircle},
+    {.kind = EntityKind::LwPolyline,
+     .modelled = lwpolyline::Modelled,
+     .flagCode = lwpolyline::Flags,
+     .vertexLists = true,
+     .read = lwpolyline::Read,
+     .write = lwpolyline::Write},
     // The model covers a hatch's tags up to its seed point count; the seed points are the file's.
-    {EntityKind::Hatch, hatch::Modelled, hatch::FileValueStays, -1, true, hatch::SeedCount,
-     hatch::Read, NothingToFinish, hatch::Write},
-    {EntityKind::Insert,
-     insert::Modelled,
-     {},
-     -1,
-     false,
-     -1,
-     insert::Read,
-     NothingToFinish,
-     insert::Write},
-    {EntityKind::Leader, leader::Modelled, leader::FileValueStays, -1, true, -1, leader::Read,
-     NothingToFinish, leader::Write},
+    {.kind = EntityKind::Hatch,
+     .modelled = hatch::Modelled,
+     .fileValueStays = hatch::FileValueStays,
+     .vertexLists = true,
+     .modelEndCode = hatch::SeedCount,
+     .read = hatch::Read,
+     .write = hatch::Write},
+    {.kind = EntityKind::Insert,
+     .modelled = insert::Modelled,
+     .read = insert::Read,
+     .write = insert::Write},
+    {.kind = EntityKind::Leader,
+     .modelled = leader::Modelled,
+     .fileValueStays = leader::FileValueStays,
+     .vertexLists = true,
+     .read = leader::Read,
+     .write = leader::Write},
 };
 
 bool Contains(std::span<const int> codes, int code) {
@@ -478,9 +479,9 @@ sim::SharedText SharedNames::operator()(std::string_view value) {
 
 void EntityWriting::AddPoint(int code, const Point3& p, bool withZ) {
     Add(code, Real(p.x));
-    Add(code + 10, Real(p.y));
+    Add(group::YOf(code), Real(p.y));
     if (withZ)
-        Add(code + 20, Real(p.z));
+        Add(group::ZOf(code), Real(p.z));
 }
 
 bool EntityFormat::Modelled(int code) const {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/dxf/group_codes.h"
 #include "cad/dxf/tags.h"
 #include "cad/dxf/text_encoding.h"
 #include "cad/sim/drawing.h"
@@ -67,23 +68,25 @@ struct EntityWriting {
     void AddPoint(int code, const Point3& p, bool withZ = true);
     void Subclass(const char* name) {
         if (subclasses)
-            Add(100, name);
+            Add(group::Subclass, name);
     }
     std::string Encoded(const std::u16string& text) const { return encoding.Encode(text); }
 };
 
+// One entity kind: a row names the kind, its reading and writing, and only those of the other
+// fields that differ from their defaults.
 struct EntityFormat {
     sim::EntityKind kind;
     // The codes the model is written to; the file's other tags are kept as they were.
     std::span<const int> modelled;
     // Codes the writer fills with a default for a new entity; an edited one keeps the file's
     // value (and a value the file left out stays out).
-    std::span<const int> fileValueStays;
-    int flagCode;      // the flag word whose bits the model has only some of, or -1
-    bool vertexLists;  // vertices may carry values of their own between them (bulges)
-    int modelEndCode;  // the model's tags end with this code's tag (-1: they run to the end)
+    std::span<const int> fileValueStays = {};
+    int flagCode = -1;         // the flag word whose bits the model has only some of, or -1
+    bool vertexLists = false;  // vertices may carry values of their own between them (bulges)
+    int modelEndCode = -1;  // the model's tags end with this code's tag (-1: they run to the end)
     void (*read)(EntityReading& reading, const Tag& tag);
-    void (*finish)(EntityReading& reading);
+    void (*finish)(EntityReading& reading) = [](EntityReading&) {};  // once the entity is read
     void (*write)(EntityWriting& writing, const sim::EntityData& e);
 
     bool Modelled(int code) const;

@@ -2,6 +2,8 @@
 
 // The drawing state the host's commands set and a saved drawing carries in its header.
 
+#include "cad/dxf/group_codes.h"
+
 namespace navisaz::dxf {
 
 struct HeaderVariable {
@@ -11,8 +13,9 @@ struct HeaderVariable {
 };
 
 inline constexpr HeaderVariable WrittenVariables[] = {
-    {u"TEXTSTYLE", "$TEXTSTYLE", 7},  {u"CLAYER", "$CLAYER", 8},    {u"CELTYPE", "$CELTYPE", 6},
-    {u"CELTSCALE", "$CELTSCALE", 40}, {u"CECOLOR", "$CECOLOR", 62},
+    {u"TEXTSTYLE", "$TEXTSTYLE", group::TextStyle}, {u"CLAYER", "$CLAYER", group::Layer},
+    {u"CELTYPE", "$CELTYPE", group::Linetype},      {u"CELTSCALE", "$CELTSCALE", group::RealValue},
+    {u"CECOLOR", "$CECOLOR", group::Color},
 };
 
 }  // namespace navisaz::dxf

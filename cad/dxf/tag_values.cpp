@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cad/dxf/dxf_error.h"
+#include "cad/dxf/group_codes.h"
 #include "cad/names.h"
 
 namespace navisaz::dxf {
@@ -36,9 +37,9 @@ std::int32_t Integer(const Tag& tag) {
 bool PointCoordinate(const Tag& tag, int base, Point3& p) {
     if (tag.code == base) {
         p.x = Number(tag);
-    } else if (tag.code == base + 10) {
+    } else if (tag.code == group::YOf(base)) {
         p.y = Number(tag);
-    } else if (tag.code == base + 20) {
+    } else if (tag.code == group::ZOf(base)) {
         p.z = Number(tag);
     } else {
         return false;

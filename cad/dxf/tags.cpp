@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "cad/dxf/dxf_error.h"
+#include "cad/dxf/group_codes.h"
 
 namespace navisaz::dxf {
 
@@ -118,7 +119,7 @@ TagFile ReadTags(std::shared_ptr<const FileBytes> content) {
             throw DxfError(codeLineNumber, "the group code's line is longer than 64 KB");
         codeOffsets.push_back(static_cast<std::uint32_t>(codeLine.data() - bytes.data()));
         file.codes.push_back(static_cast<std::int16_t>(code));
-        if (code == 0 && TrimBlanks(value) == "EOF") {
+        if (code == group::Marker && TrimBlanks(value) == "EOF") {
             break;
         }
     }
