@@ -72,7 +72,8 @@ fi
 wine "$bin/navisaz.exe" --embedded-host >"$work/navisaz-embedded.log" 2>&1 &
 program=$!
 window="$(wait_for_window "$caption" 90)"
-drawing="$(wait_for_output 20 xdotool search --onlyvisible --name '^Navisaz drawing - ')"
+# Its caption in the program's language, Persian unless told otherwise.
+drawing="$(wait_for_output 20 xdotool search --onlyvisible --name '^نقشه نویساز - ')"
 check "with --embedded-host the substitute host's drawing window opens" [ -n "$drawing" ]
 [ -z "$window" ] || xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 wait_for_exit "$program" 30 || kill "$program"
