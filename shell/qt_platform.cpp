@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -106,6 +108,35 @@ void DockInto(QMainWindow& host, QWidget* tool) {
     dock->raise();
 }
 
+// A tool window inside another program's window takes the keyboard when it is clicked, as a
+// window of its own does: Qt gives a native child window of ours no focus on a click, so the keys
+// typed next would go to the other program.
+class KeyboardOnClick : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            if (window->windowHandle() != nullptr &&
+                QGuiApplication::focusWindow() != window->windowHandle())
+                window->windowHandle()->requestActivate();
+        }
+        return false;
+    }
+};
+
+void TakeKeyboardOnClick(QWidget* tool) {
+    static KeyboardOnClick* const filter = new KeyboardOnClick(qApp);
+    tool->removeEventFilter(filter);
+    tool->installEventFilter(filter);
+    for (QWidget* child : tool->findChildren<QWidget*>()) {
+        child->removeEventFilter(filter);
+        child->installEventFilter(filter);
+    }
+}
+
 // A tool window leaving its dock: the empty dock goes out of sight with it.
 void HideDockOf(QWidget* tool) {
     if (QDockWidget* dock = DockOf(tool))
@@ -149,6 +180,8 @@ void QtPlatform::SetWindowParent(const std::u16string& window, std::int64_t pare
             candidate->windowHandle()->setParent(nativeParent);
             candidate->move(left, top);
             candidate->show();
+            TakeKeyboardOnClick(candidate);
+            candidate->windowHandle()->requestActivate();
             continue;
         }
         // A child of the host's window, kept inside it however small that window is. The host's
