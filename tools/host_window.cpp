@@ -53,8 +53,8 @@ HostWindow::HostWindow(std::shared_ptr<sim::SimApplication> host, const std::u16
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
     font_ = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
                         L"Tahoma");
-    // Calls from clients change the drawing between messages: what it shows is drawn again now
-    // and then.
+    // Calls from clients change the drawing between messages: what it shows is looked at now and
+    // then, and drawn again when it changed.
     SetTimer(window_, RepaintTimer, 500, nullptr);
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
@@ -76,7 +76,11 @@ LRESULT CALLBACK HostWindow::Procedure(HWND window, UINT message, WPARAM w, LPAR
             self->Paint();
             return 0;
         case WM_TIMER:
-            InvalidateRect(window, nullptr, TRUE);
+            self->RepaintWhenChanged();
+            return 0;
+        case WM_LBUTTONDOWN:
+            // A click into the drawing gives it the keyboard back from a client's window.
+            SetFocus(window);
             return 0;
         case WM_KEYDOWN:
             if (w == 'S' && (GetKeyState(VK_CONTROL) & 0x8000) != 0) {
@@ -95,20 +99,8 @@ LRESULT CALLBACK HostWindow::Procedure(HWND window, UINT message, WPARAM w, LPAR
     return DefWindowProcW(window, message, w, l);
 }
 
-void HostWindow::Paint() {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window_, &paint);
-    HGDIOBJ oldFont = SelectObject(dc, font_);
-    SetBkMode(dc, TRANSPARENT);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    const int lineHeight = metrics.tmHeight + 2;
-    int y = Margin;
-    const auto line = [&](const std::u16string& text) {
-        const std::wstring wide = Wide(text);
-        TextOutW(dc, Margin, y, wide.c_str(), static_cast<int>(wide.size()));
-        y += lineHeight;
-    };
+std::vector<std::u16string> HostWindow::Lines() const {
+    std::vector<std::u16string> lines;
     const std::shared_ptr<sim::Drawing> drawing = host_->ActiveDrawing();
     std::vector<const sim::EntityData*> texts;
     std::size_t entities = 0;
@@ -120,19 +112,50 @@ void HostWindow::Paint() {
             if (e->kind == sim::EntityKind::Text || e->kind == sim::EntityKind::MText)
                 texts.push_back(e.get());
         }
-        line(u"Drawing " + drawing->name + u": " + Widen(std::to_string(entities)) +
-             u" entities, " + Widen(std::to_string(texts.size())) + u" texts");
+        lines.push_back(u"Drawing " + drawing->name + u": " + Widen(std::to_string(entities)) +
+                        u" entities, " + Widen(std::to_string(texts.size())) + u" texts");
     }
-    line(host_->Busy() ? u"In a command of its own: calls are refused" : u"Ready");
-    y += lineHeight / 2;
+    lines.push_back(host_->Busy() ? u"In a command of its own: calls are refused" : u"Ready");
+    lines.emplace_back();
     const std::size_t firstText = texts.size() > TextsShown ? texts.size() - TextsShown : 0;
     for (std::size_t i = firstText; i < texts.size(); ++i)
-        line(u"[" + texts[i]->style.str() + u"] " + texts[i]->text);
-    y += lineHeight / 2;
+        lines.push_back(u"[" + texts[i]->style.str() + u"] " + texts[i]->text);
+    lines.emplace_back();
     const auto& history = host_->history;
     const std::size_t firstLine = history.size() > HistoryShown ? history.size() - HistoryShown : 0;
     for (std::size_t i = firstLine; i < history.size(); ++i)
-        line(u"> " + history[i]);
+        lines.push_back(u"> " + history[i]);
+    return lines;
+}
+
+void HostWindow::RepaintWhenChanged() {
+    if (Lines() == shown_)
+        return;
+    // Its children, a client's windows among them, are drawn again over what it draws.
+    RedrawWindow(window_, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void HostWindow::Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    HGDIOBJ oldFont = SelectObject(dc, font_);
+    SetBkMode(dc, TRANSPARENT);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int lineHeight = metrics.tmHeight + 2;
+    int y = Margin;
+    shown_ = Lines();
+    for (const std::u16string& text : shown_) {
+        // An empty line is a half line's gap between the parts.
+        if (text.empty()) {
+            y += lineHeight / 2;
+            continue;
+        }
+        const std::wstring wide = Wide(text);
+        TextOutW(dc, Margin, y, wide.c_str(), static_cast<int>(wide.size()));
+        y += lineHeight;
+    }
     SelectObject(dc, oldFont);
     EndPaint(window_, &paint);
 }

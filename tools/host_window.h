@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cad/sim/sim_application.h"
 
@@ -29,6 +30,9 @@ class HostWindow {
 
   private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    // What the window shows, line by line; an empty line is a gap.
+    std::vector<std::u16string> Lines() const;
+    void RepaintWhenChanged();
     void Paint();
     void Save();
 
@@ -36,6 +40,7 @@ class HostWindow {
     std::u16string saveAs_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
+    std::vector<std::u16string> shown_;
 };
 
 }  // namespace navisaz
