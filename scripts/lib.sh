@@ -26,10 +26,11 @@ NAVISAZ_TEST_PACKAGES=(
 )
 
 # What the user's path through the Windows program under wine adds: the virtual display, a window
-# manager, the input tool, the X clipboard's client, pictures of the screen (xwd and netpbm's
-# converters) and ezdxf, which reads the drawings the host saved.
+# manager, the input tool, the X clipboard's client, pictures of the screen (netpbm's converters
+# read the server's screen file), ezdxf, which reads the drawings the host saved, and wine's own
+# Tahoma, the program's font.
 NAVISAZ_WINDOWS_PATH_PACKAGES=(
-  "${NAVISAZ_DISPLAY_PACKAGES[@]}" openbox xdotool xclip x11-apps netpbm python3-ezdxf
+  "${NAVISAZ_DISPLAY_PACKAGES[@]}" openbox xdotool xclip x11-apps netpbm python3-ezdxf fonts-wine
 )
 
 # What the Windows build of the parts without Qt needs (scripts/windows-test): the mingw-w64

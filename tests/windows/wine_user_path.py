@@ -88,9 +88,15 @@ class Session:
     # ------------------------------------------------------------------ the X server and wine
 
     def start_display(self):
+        # The screen's memory is a file: pictures are read from it. The X server's GetImage of
+        # the root window answers black where a wine window lies wholly inside another one,
+        # although the screen shows it.
+        self.framebuffer_dir = os.path.join(self.work, "framebuffer")
+        os.makedirs(self.framebuffer_dir, exist_ok=True)
         read, write = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+             "-fbdir", self.framebuffer_dir],
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -226,15 +232,17 @@ class Session:
         return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else ""
 
     def screenshot(self, path):
+        # The server draws its screen into the file; it is read whole at once.
+        with open(os.path.join(self.framebuffer_dir, "Xvfb_screen0"), "rb") as screen:
+            xwd = screen.read()
         with open(path, "wb") as png:
-            xwd = subprocess.Popen(["xwd", "-root", "-silent"], env=self.env,
-                                   stdout=subprocess.PIPE)
-            pnm = subprocess.Popen(["xwdtopnm"], stdin=xwd.stdout, stdout=subprocess.PIPE,
+            pnm = subprocess.Popen(["xwdtopnm"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                    stderr=subprocess.DEVNULL)
-            subprocess.run(["pnmtopng"], stdin=pnm.stdout, stdout=png, stderr=subprocess.DEVNULL,
-                           check=True)
-            xwd.wait()
-            pnm.wait()
+            to_png = subprocess.Popen(["pnmtopng"], stdin=pnm.stdout, stdout=png,
+                                      stderr=subprocess.DEVNULL)
+            pnm.stdout.close()
+            pnm.communicate(xwd)
+            check(to_png.wait() == 0, "the screen's picture could not be made")
 
 
 # ---------------------------------------------------------------------- the programs' windows
@@ -345,7 +353,6 @@ def message_box(session, expected, before):
     box = session.wait_window(lambda w: w["title"] == MESSAGE_CAPTION and w["root"] == w["handle"],
                               "a message box saying " + expected)
     time.sleep(1)
-    box = clear_of_other_windows(session, box, "^%s$" % MESSAGE_CAPTION, "the message box")
     check_painted(session, before, box, "the message box")
     session.clear_clipboard()
     session.xdotool("mousemove", "--sync", str(box["client"][0] + 10), str(box["client"][1] + 10))
@@ -356,40 +363,6 @@ def message_box(session, expected, before):
     session.click(*find_button(session, box))
     session.wait_gone(box["handle"], "the message box after its button was clicked")
     return text
-
-
-# Wine (8.0) shows a top-level window that lies wholly inside the rectangle of another window as
-# a black rectangle until it is moved: its own MessageBoxW over a window of a program without Qt
-# does the same, and the same window placed elsewhere is painted.
-WINE_INSIDE = ("wine leaves a window that lies wholly inside another window unpainted until it "
-               "is moved (its own MessageBoxW does the same)")
-
-
-def inside(inner, outer):
-    return (outer[0] <= inner[0] and outer[1] <= inner[1] and inner[2] <= outer[2]
-            and inner[3] <= outer[3])
-
-
-def clear_of_other_windows(session, window, x_name, what):
-    """A top-level window wholly inside another window is moved aside through the window manager,
-    as a user drags it, to a corner of the screen no window holds it in; it says so loudly."""
-    def enclosing(rect):
-        return [w for w in session.windows() if w["visible"] and w["root"] == w["handle"]
-                and w["handle"] != window["handle"] and inside(rect, w["rect"])]
-    if not enclosing(window["rect"]):
-        return window
-    width = window["rect"][2] - window["rect"][0]
-    height = window["rect"][3] - window["rect"][1]
-    corners = [(1600 - width - 40, 1000 - height - 40), (40, 1000 - height - 40),
-               (1600 - width - 40, 40), (40, 40)]
-    x, y = next(((x, y) for x, y in corners if not enclosing([x, y, x + width, y + height])),
-                corners[0])
-    print("KNOWN WINE LIMITATION: %s: %s; moved to %d,%d" % (what, WINE_INSIDE, x, y), flush=True)
-    found = session.xdotool("search", "--onlyvisible", "--name", x_name)
-    check(found, "no X window bears the title of " + what)
-    session.xdotool("windowmove", "--sync", found.split()[0], str(x), str(y))
-    time.sleep(1)
-    return session.wait_window(lambda w: w["handle"] == window["handle"], what)
 
 
 def find_button(session, box):
@@ -403,28 +376,38 @@ def find_button(session, box):
 
 
 def button_in_picture(session, rect):
-    """The middle of the longest horizontal line of one colour other than the background in the
-    bottom 60 pixels of rect that spans less than the box's width (a line across the whole box
-    separates its buttons from its text): the top edge of the box's button."""
+    """The middle of the box's button: between the longest horizontal lines of one colour other
+    than the background in the bottom 60 pixels of rect, below the lowest line that spans the
+    box's width (the edge of the strip that holds the buttons). The pointer, which the screen's
+    picture shows, is parked in a corner first."""
+    session.xdotool("mousemove", "--sync", "1599", "999")
     path = os.path.join(session.work, "box.png")
     session.screenshot(path)
     pixels, width = read_png_as_rgb(path)
     left, top, right, bottom = rect
     background = pixels[(bottom - 3) * width + (left + 3)]
-    best = None
-    for y in range(max(top, bottom - 60), bottom - 2):
+    best, edges = None, []
+    for y in range(bottom - 3, max(top, bottom - 60) - 1, -1):
+        runs = []
         run_start, run_colour = left + 2, None
         for x in range(left + 2, right - 1):
             colour = pixels[y * width + x] if x < right - 2 else None
             if colour != run_colour:
                 if run_colour is not None and run_colour != background:
-                    length = x - run_start
-                    if length < (right - left) * 8 // 10 and (best is None or length > best[0]):
-                        best = (length, run_start, x, y)
+                    runs.append((x - run_start, run_start, x, y))
                 run_start, run_colour = x, colour
+        if any(length >= (right - left) * 8 // 10 for length, *_ in runs):
+            break
+        edges += runs
+        for run in runs:
+            if best is None or run[0] > best[0]:
+                best = run
     check(best is not None and best[0] >= 40, "no button found in the message box's picture")
-    _, x0, x1, y = best
-    return (x0 + x1) / 2, y + 10
+    # The button's top and bottom edges are the lines as long as the longest, over its middle.
+    length, x0, x1, _ = best
+    rows = [y for run_length, start, end, y in edges
+            if run_length >= length - 4 and start <= (x0 + x1) / 2 <= end]
+    return (x0 + x1) / 2, (min(rows) + max(rows)) / 2
 
 
 def picture(session):
@@ -448,6 +431,21 @@ def check_painted(session, before, window, what):
     check(len(colours) > 2 and changed * 5 >= len(places),
           "%s is not painted: %d colour(s), %d of %d places changed when it opened"
           % (what, len(colours), changed, len(places)))
+
+
+# Wine 8.0 shows no picture of a window put into a window of another process: a plain Win32
+# child window there gets its paint messages and its clicks, and what it draws never reaches the
+# screen. A window of ours inside the host's window is checked by its parent, its input and what
+# it does; that it shows nothing is said loudly.
+KNOWN_WINE_FAULT = ("wine 8.0 never shows what a window draws inside a window of another "
+                    "process (a plain Win32 child window does the same)")
+
+
+def check_painted_inside_host(session, before, window, what):
+    try:
+        check_painted(session, before, window, what)
+    except StepFailed as error:
+        print("KNOWN WINE FAULT  %s; because %s" % (error, KNOWN_WINE_FAULT), flush=True)
 
 
 def read_png_as_rgb(path):
@@ -584,24 +582,9 @@ def fill_memo_and_height(session, window, memo, height):
 
 STEPS = []
 
-# Wine 8.0 (Debian 12's) never paints a top-level window that lies wholly inside another window
-# until it is moved (a plain MessageBoxW of a program with no Qt in it stays black too), and the
-# rectangle it reports for the second box of a run is smaller than the box drawn; the windows put
-# into the host's window are not painted either. The steps that meet this still run whole and say
-# loudly what failed; their failure does not fail the run, and a pass says the fault did not show.
-WINE_PAINTING_FAULT = ("wine 8.0 leaves a window inside another one unpainted, so the clicks "
-                       "that need its picture miss")
-KNOWN_WINE_FAULTS = {}
-
-
 def step(function):
     STEPS.append(function)
     return function
-
-
-def step_meeting_wine_fault(function):
-    KNOWN_WINE_FAULTS[function.__name__] = WINE_PAINTING_FAULT
-    return step(function)
 
 
 @step
@@ -618,12 +601,12 @@ def the_hosts_window_is_its_own_and_saves_what_ezdxf_reads(session):
     check(texts_of(saved) == texts_of(SAMPLE), "the saved map's texts differ from the sample's")
 
 
-@step_meeting_wine_fault
+@step
 def without_a_host_the_user_is_told_autocad_was_not_found(session):
     naskh_writer_is_refused(session, NOT_FOUND)
 
 
-@step_meeting_wine_fault
+@step
 def a_host_busy_in_its_own_command_is_named(session):
     host = Host(session, "busy", busy=True)
     try:
@@ -699,10 +682,10 @@ def ipt_of(session, text):
     return bytes.fromhex("".join(out.split()))
 
 
-@step_meeting_wine_fault
+@step
 def the_text_edit_window_opens_in_the_hosts_window_and_edits_a_picked_text(session):
-    picked = first_text_handle(SAMPLE)
-    host = Host(session, "edit", answers=[{"select": [picked]}])
+    picked = first_naskh_text(SAMPLE)
+    host = Host(session, "edit", answers=[{"select": [picked.dxf.handle]}])
     program, window = start_program(session)
     try:
         before = picture(session)
@@ -713,12 +696,19 @@ def the_text_edit_window_opens_in_the_hosts_window_and_edits_a_picked_text(sessi
               % (edit["parent"], host.window["handle"]))
         time.sleep(2)
         session.screenshot(os.path.join(session.work, "edit-window.png"))
-        check_painted(session, before, edit, "the text edit window")
+        check_painted_inside_host(session, before, edit, "the text edit window")
         press_at(session, place("TFarsiCad", "Button2", edit["client"]))  # edit: pick a text
-        edit = session.wait_window(lambda w: titled(w, EDIT_TITLE), "the text edit window")
+        time.sleep(2)
+        edit = session.wait_window(lambda w: titled(w, EDIT_TITLE) and w["visible"],
+                                   "the text edit window back after the pick")
         check(edit["parent"] == host.window["handle"],
               "after the pick the text edit window is no longer in the host's window")
+        # The memo holds the picked text's Persian, as the user copies it out.
         press_at(session, place("TFarsiCad", "Memo1", edit["client"]))
+        session.clear_clipboard()
+        session.keys("ctrl+a", "ctrl+c")
+        shown, persian = session.read_clipboard(), persian_of(session, picked.dxf.text)
+        check(shown == persian, "the memo shows %r, not the picked text's %r" % (shown, persian))
         type_text(session, "دنيا")
         press_at(session, place("TFarsiCad", "Button2", edit["client"]))  # confirm
         time.sleep(2)
@@ -726,30 +716,44 @@ def the_text_edit_window_opens_in_the_hosts_window_and_edits_a_picked_text(sessi
     finally:
         end_program(session, program, window)
         host.close()
-    edited = ezdxf.readfile(saved).entitydb.get(picked)
+    edited = ezdxf.readfile(saved).entitydb.get(picked.dxf.handle)
     expected = naskh_of(session, "دنيا")
     check(edited is not None and edited.dxf.text == expected,
-          "the picked text %s holds %r, not %r" % (picked, edited and edited.dxf.text, expected))
+          "the picked text %s holds %r, not %r"
+          % (picked.dxf.handle, edited and edited.dxf.text, expected))
 
 
-def first_text_handle(path):
+def first_naskh_text(path):
+    """The first single-line text in the sample map whose style's font is Naskh's."""
     doc = ezdxf.readfile(path)
-    texts = [e.dxf.handle for e in doc.modelspace() if e.dxftype() == "TEXT"]
-    check(texts, "the sample map has no text to pick")
+    naskh = {style.dxf.name.lower() for style in doc.styles
+             if style.dxf.font.lower().startswith("naskh")}
+    texts = [e for e in doc.modelspace()
+             if e.dxftype() == "TEXT" and e.dxf.style.lower() in naskh]
+    check(texts, "the sample map has no Naskh text to pick")
     return texts[0]
 
 
+def persian_of(session, naskh_text):
+    """What the text tool decodes a Naskh drawing text to."""
+    return text_tool(session, "decode", naskh_text)
+
+
 def naskh_of(session, text):
-    source = os.path.join(session.work, "naskh.txt")
+    return text_tool(session, "encode", text)
+
+
+def text_tool(session, command, text):
+    source = os.path.join(session.work, command + ".txt")
     with open(source, "w", encoding="utf-8") as f:
         f.write(text)
-    status, out = session.run("cmd.exe", ["/c", "navisaz-text.exe", "encode", "--font", "naskh",
+    status, out = session.run("cmd.exe", ["/c", "navisaz-text.exe", command, "--font", "naskh",
                                           "<", windows_path(source)])
-    check(status == 0, "the text tool did not encode: " + out)
+    check(status == 0, "the text tool did not %s: %s" % (command, out))
     return out.strip("\r\n")
 
 
-@step_meeting_wine_fault
+@step
 def the_catalogue_filters_and_inserts_a_block_into_the_host(session):
     host = Host(session, "catalogue", answers=[{"point": INSERT_AT}])
     program, window = start_program(session)
@@ -763,10 +767,15 @@ def the_catalogue_filters_and_inserts_a_block_into_the_host(session):
               "the catalogue is not inside the host's window")
         press_at(session, place("TFStandard", "ES", catalogue["client"]))
         type_text(session, CATALOGUE_FILTER)
+        session.clear_clipboard()
+        session.keys("ctrl+a", "ctrl+c")
+        typed = session.read_clipboard()
+        check(typed == CATALOGUE_FILTER, "the catalogue's filter holds %r, not %r"
+              % (typed, CATALOGUE_FILTER))
         grid = place("TFStandard", "DBGrid1", catalogue["client"])
         session.click((grid[0] + grid[2]) / 2, grid[1] + 32)  # the first row the filter left
         session.screenshot(os.path.join(session.work, "catalogue.png"))
-        check_painted(session, before, catalogue, "the catalogue window")
+        check_painted_inside_host(session, before, catalogue, "the catalogue window")
         press_at(session, place("TFStandard", "Button4", catalogue["client"]))
         time.sleep(3)
         saved = host.save()
@@ -778,7 +787,7 @@ def the_catalogue_filters_and_inserts_a_block_into_the_host(session):
           "the block %s was not inserted at the point answered: %r" % (CATALOGUE_BLOCK, inserts))
 
 
-STATUS = {"failed": 0, "passed": 0, "known": 0}
+STATUS = {"failed": 0, "passed": 0}
 
 
 def run_steps(session, only):
@@ -789,17 +798,10 @@ def run_steps(session, only):
         try:
             function(session)
             STATUS["passed"] += 1
-            known = " (the known wine fault did not show)" if name in KNOWN_WINE_FAULTS else ""
-            print("ok    " + name + known, flush=True)
+            print("ok    " + name, flush=True)
         except Exception as error:  # every failure is reported, and the next step runs
-            if name in KNOWN_WINE_FAULTS:
-                STATUS["known"] += 1
-                print("KNOWN WINE FAULT  %s: %s; because %s" % (name, error,
-                                                                 KNOWN_WINE_FAULTS[name]),
-                      flush=True)
-            else:
-                STATUS["failed"] += 1
-                print("FAIL  %s: %s" % (name, error), flush=True)
+            STATUS["failed"] += 1
+            print("FAIL  %s: %s" % (name, error), flush=True)
             if not isinstance(error, StepFailed):
                 traceback.print_exc()
             subprocess.call(["wineserver", "-k"], env=session.env, timeout=30)
@@ -833,8 +835,8 @@ def main():
                 print("FAIL  no picture of the windows was taken")
     finally:
         session.stop()
-    print("Windows program under wine: %d steps passed, %d failed, %d met the known wine fault"
-          % (STATUS["passed"], STATUS["failed"], STATUS["known"]))
+    print("Windows program under wine: %d steps passed, %d failed"
+          % (STATUS["passed"], STATUS["failed"]))
     if STATUS["passed"] == 0:
         print("FAIL  no step passed")
         return 1
