@@ -198,15 +198,15 @@ Variant tacad::MakePoint(long double x, long double y, long double z) {
     return PointVariant({static_cast<double>(x), static_cast<double>(y), static_cast<double>(z)});
 }
 
-Variant tacad::PointToVariant(const PointRecord& point) {
-    return MakePoint(point.x, point.y, point.z);
+Variant tacad::PointToVariant(const Point3& point) {
+    return PointVariant(point);
 }
 
 Variant tacad::Point2dToVariant(const mcoor2d& point) {
-    return MakePoint(point.X, point.Y, 0);
+    return PointVariant({point.x, point.y, 0});
 }
 
-void tacad::GetPoint(PointRecord& point, const std::string& prompt, bool promptFirst) {
+void tacad::GetPoint(Point3& point, const std::string& prompt, bool promptFirst) {
     const Variant base = PointToVariant(point);
     ShowAcadWindow();
     Variant picked;

@@ -40,13 +40,6 @@ class HostRef {
     std::shared_ptr<T> object_;
 };
 
-// A picked point in extended precision.
-struct PointRecord {
-    long double x = 0;
-    long double y = 0;
-    long double z = 0;
-};
-
 // The messages the adapter shows.
 inline constexpr const char16_t* HostNotFoundMessage = u"اتوکد يافت نشد";
 inline constexpr const char16_t* HostBusyMessage = u"ابتدا از دستور جاري اتوکد خارج شويد";
@@ -75,9 +68,9 @@ class tacad {
 
     // Prompting, picking and selection.
     static Variant MakePoint(long double x, long double y, long double z);
-    static Variant PointToVariant(const PointRecord& point);
+    static Variant PointToVariant(const Point3& point);
     static Variant Point2dToVariant(const mcoor2d& point);
-    void GetPoint(PointRecord& point, const std::string& prompt, bool promptFirst);
+    void GetPoint(Point3& point, const std::string& prompt, bool promptFirst);
     // Any entities, or only entities of the DXF type typeName.
     std::shared_ptr<AcadSelectionSet> SelectEntities(SelectionMode mode,
                                                      const std::string& typeName);

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "support/points.h"
+
 namespace navisaz {
 
 class Dispatch;
@@ -58,13 +60,6 @@ class Variant {
 };
 
 // A point as the host takes it: an array of three doubles.
-struct Point3 {
-    double x = 0;
-    double y = 0;
-    double z = 0;
-    bool operator==(const Point3&) const = default;
-};
-
 Variant PointVariant(const Point3& p);
 // Reads an array of at least three numbers; raises HostError otherwise.
 Point3 PointFromVariant(const Variant& v);

@@ -103,7 +103,7 @@ void FeatureCommands::SetFeatureLinetype(const FeatureRecord& feature, float sca
 }
 
 void FeatureCommands::Block(const FeatureRecord& feature, double scale, DrawMode mode) {
-    PointRecord at;
+    Point3 at;
     {
         SteppedAside aside(*this);
         adapter_->RefreshDocument();

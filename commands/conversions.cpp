@@ -223,17 +223,18 @@ std::vector<mText> ParagraphTexts(
     const std::u16string& contents, const Point3& insertion, double height, double rotation,
     const std::function<std::u16string(const std::u16string&)>& convert, const char16_t* style) {
     std::vector<mText> records;
-    mcoor2d point = MakeCoor2d(insertion.x, insertion.y);
+    // The paragraphs step down from the insertion point, the steps added up in long double.
+    long double y = insertion.y;
     for (const std::u16string& paragraph : SplitParagraphs(contents)) {
         mText record;
-        record.X = point.X;
-        record.Y = point.Y;
+        record.X = insertion.x;
+        record.Y = y;
         record.TextString = convert(paragraph);
         record.Height = height;
         record.Rotation = rotation;
         record.StyleName = TypedTextToWindows(style).bytes;
         records.push_back(std::move(record));
-        point.Y -= ParagraphPitchInHeights * height;
+        y -= ParagraphPitchInHeights * height;
     }
     return records;
 }

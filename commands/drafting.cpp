@@ -87,7 +87,7 @@ void SetTextHeightByTwoPoints(const CommandContext& context) {
     const std::unique_ptr<tacad> adapter = context.CreateAdapter();
     if (!adapter->Connected)
         return;
-    PointRecord first, second;
+    Point3 first, second;
     adapter->GetPoint(first, TypedWindowsBytes(PointPrompt), true);
     adapter->GetPoint(second, TypedWindowsBytes(PointPrompt), true);
     const long double distance = Distance2d(first.x, first.y, second.x, second.y);
@@ -149,7 +149,7 @@ void WriteNumberedCopies(tacad& adapter, Platform& platform, const PickedNumbere
                          std::int64_t increment) {
     std::int64_t number = picked.parts.number;
     const double height = picked.text->Height();  // read once: every copy takes it
-    PointRecord base;
+    Point3 base;
     for (;;) {
         if (__builtin_add_overflow(number, increment, &number)) {
             throw std::overflow_error("the number is too large to count further");

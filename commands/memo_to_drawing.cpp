@@ -60,20 +60,19 @@ std::vector<PlacedText> PlacedLines(Platform& platform, const std::vector<std::u
 }
 
 void WriteLinesFrom(Platform& platform, const std::vector<std::u16string>& lines,
-                    const PointRecord& start, double height, GlyphEncoder encode,
-                    const char16_t* style, const std::function<AcadBlock&()>& space) {
+                    const Point3& start, double height, GlyphEncoder encode, const char16_t* style,
+                    const std::function<AcadBlock&()>& space) {
     for (const PlacedText& line : PlacedLines(platform, lines, height, encode, style)) {
         const EntityPtr text = space().AddText(
-            line.text,
-            tacad::MakePoint(start.x + line.dx, static_cast<double>(start.y) + line.dy, 0), height);
+            line.text, tacad::MakePoint(start.x + line.dx, start.y + line.dy, 0), height);
         text->put_StyleName(style);
     }
 }
 
-PointRecord PickWritingStart(tacad& adapter, Platform& platform,
-                             const std::vector<PlacedText>& preview) {
+Point3 PickWritingStart(tacad& adapter, Platform& platform,
+                        const std::vector<PlacedText>& preview) {
     const TextsAtPointer shown(platform, preview);
-    PointRecord start;
+    Point3 start;
     adapter.GetPoint(start, TypedWindowsBytes(PointPrompt), true);
     return start;
 }
@@ -90,7 +89,7 @@ std::vector<PlacedText> NaskhLines(Platform& platform, const std::vector<std::u1
 }
 
 void WriteLinesAsNaskh(tacad& adapter, Platform& platform, const std::vector<std::u16string>& lines,
-                       const PointRecord& start, double height) {
+                       const Point3& start, double height) {
     WriteLinesFrom(platform, lines, start, height, NaskhOf, NaskhStyle,
                    [&adapter]() -> AcadBlock& { return ActiveSpaceBlock(adapter); });
     WarnOfCharactersNaskhLacks(platform, lines);

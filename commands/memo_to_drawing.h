@@ -37,13 +37,12 @@ std::vector<PlacedText> PlacedLines(Platform& platform, const std::vector<std::u
 // Writes the placed lines from start. space chooses the block for each line (it may look at the
 // drawing each time).
 void WriteLinesFrom(Platform& platform, const std::vector<std::u16string>& lines,
-                    const PointRecord& start, double height, GlyphEncoder encode,
-                    const char16_t* style, const std::function<AcadBlock&()>& space);
+                    const Point3& start, double height, GlyphEncoder encode, const char16_t* style,
+                    const std::function<AcadBlock&()>& space);
 
 // The point the lines are written from, asked with the point prompt while the texts to be
 // written show at the pointer; the host's error when the user gives none.
-PointRecord PickWritingStart(tacad& adapter, Platform& platform,
-                             const std::vector<PlacedText>& preview);
+Point3 PickWritingStart(tacad& adapter, Platform& platform, const std::vector<PlacedText>& preview);
 
 // The block new texts go into: model space or paper space, whichever the drawing has active.
 AcadBlock& ActiveSpaceBlock(tacad& adapter);
@@ -54,7 +53,7 @@ std::vector<PlacedText> NaskhLines(Platform& platform, const std::vector<std::u1
 
 // Writes each line as a Naskh text in style "farsi" into the active space.
 void WriteLinesAsNaskh(tacad& adapter, Platform& platform, const std::vector<std::u16string>& lines,
-                       const PointRecord& start, double height);
+                       const Point3& start, double height);
 
 // The single-line texts of set, in order, take the lines as Naskh texts (the n-th text of the set
 // the n-th line, texts beyond the last line an empty text); other entities stay as they are.

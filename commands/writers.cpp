@@ -87,7 +87,7 @@ void WriteMemoAsNaskh(const CommandContext& context) {
     adapter->CreateFarsiStyles();
     const double height = TextHeight(context);
     const std::vector<std::u16string> lines = context.controls.MemoLines();
-    const PointRecord start =
+    const Point3 start =
         PickWritingStart(*adapter, context.platform, NaskhLines(context.platform, lines, height));
     WriteLinesAsNaskh(*adapter, context.platform, lines, start, height);
 }
@@ -99,7 +99,7 @@ void WriteMemoAsIpt(const CommandContext& context) {
     adapter->AcadDoc->TextStyles()->Add(IptStyle)->put_fontFile(IptFont);
     const double height = TextHeight(context);
     const std::vector<std::u16string> lines = context.controls.MemoLines();
-    const PointRecord start = PickWritingStart(
+    const Point3 start = PickWritingStart(
         *adapter, context.platform, PlacedLines(context.platform, lines, height, IptOf, IptStyle));
     tacad& a = *adapter;
     WriteLinesFrom(context.platform, lines, start, height, IptOf, IptStyle,

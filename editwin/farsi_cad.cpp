@@ -52,7 +52,7 @@ void FarsiCad::Hide() {
 void FarsiCad::WriteMemo() {
     Hide();
     const AtScopeEnd back([this] { ShowAgain(); });
-    PointRecord start;
+    Point3 start;
     try {
         adapter_->CreateFarsiStyles();
         start = PickWritingStart(*adapter_, platform_,

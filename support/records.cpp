@@ -5,15 +5,15 @@
 namespace navisaz {
 
 mcoor2d MakeCoor2d(long double x, long double y) {
-    return {x, y};
+    return {static_cast<double>(x), static_cast<double>(y)};
 }
 
 mText MakeText(const std::string& text, const mcoor2d& point, long double height,
                long double rotation, const std::string& styleName, bool encodeNaskh,
                CodePage systemCodePage) {
     mText record;
-    record.X = point.X;
-    record.Y = point.Y;
+    record.X = point.x;
+    record.Y = point.y;
     record.Z = 0;
     record.TextString = WidenBytes(systemCodePage, text);
     record.Height = height;
@@ -36,7 +36,10 @@ void PolarOffset(long double& x, long double& y, long double distance, long doub
 }
 
 void PolarOffsetPoint(mcoor2d& point, long double distance, long double angle) {
-    PolarOffset(point.X, point.Y, distance, angle);
+    long double x = point.x;
+    long double y = point.y;
+    PolarOffset(x, y, distance, angle);
+    point = MakeCoor2d(x, y);
 }
 
 }  // namespace navisaz

@@ -7,14 +7,9 @@
 #include <string>
 
 #include "engine/codepage.h"
+#include "support/points.h"
 
 namespace navisaz {
-
-// A plane point.
-struct mcoor2d {
-    long double X = 0;
-    long double Y = 0;
-};
 
 // Everything needed to create one single-line drawing text.
 struct mText {

@@ -235,7 +235,7 @@ class DrawingConverter {
         if (direction == 0)
             return;
         const mcoor2d point = NaskhShiftedPoint(low, high, e.insertion, e.rotation, direction);
-        e.insertion = {static_cast<double>(point.X), static_cast<double>(point.Y), 0};
+        e.insertion = {point.x, point.y, 0};
     }
 
     void ConvertMTextWhole(EntityData& e, GlyphDecoder decode) {
@@ -365,8 +365,8 @@ class DrawingConverter {
             sim::TextExtents(probe, WidthFactor(style), low, high);
             const mcoor2d point =
                 NaskhShiftedPoint(low, high, probe.insertion, probe.rotation, movesBack ? -1 : 1);
-            const double dx = static_cast<double>(point.X) - probe.insertion.x;
-            const double dy = static_cast<double>(point.Y) - probe.insertion.y;
+            const double dx = point.x - probe.insertion.x;
+            const double dy = point.y - probe.insertion.y;
             const auto move = [&](std::optional<std::size_t> at, double by) {
                 if (at)
                     Patch(*at, dxf::Real(NumberAt(at) + by));

@@ -373,7 +373,8 @@ void Write(EntityWriting& w, const EntityData& e) {
 }
 }  // namespace insert
 
-// A leader: its vertices; the rest are the file's or the host's defaults.
+// A leader: its type (path and arrowhead) and vertices; the rest are the file's or the host's
+// defaults.
 namespace leader {
 constexpr int DimensionStyle = 3, Vertex = 10, TextHeight = 40, TextWidth = 41, Arrow = 71,
               Path = 72, Creation = 73, HookDirection = 74, Hook = 75, VertexCount = 76;
@@ -386,6 +387,10 @@ constexpr int FileValueStays[] = {DimensionStyle, Arrow, Path,       Creation,
                                   HookDirection,  Hook,  TextHeight, TextWidth};
 
 void Read(EntityReading& r, const Tag& t) {
+    if (t.code == Arrow)
+        r.e.leaderType = sim::LeaderTypeOf(sim::IsSpline(r.e.leaderType), Integer(t) != 0);
+    if (t.code == Path)
+        r.e.leaderType = sim::LeaderTypeOf(Integer(t) != 0, sim::HasArrowhead(r.e.leaderType));
     if (t.code == Vertex)
         r.e.points.push_back({Number(t), 0, 0});
     if (!r.e.points.empty() && t.code == VertexY)
@@ -397,8 +402,8 @@ void Read(EntityReading& r, const Tag& t) {
 void Write(EntityWriting& w, const EntityData& e) {
     w.Subclass("AcDbLeader");
     w.Add(DimensionStyle, "Standard");
-    w.Add(Arrow, "1");
-    w.Add(Path, "0");
+    w.Add(Arrow, sim::HasArrowhead(e.leaderType) ? "1" : "0");
+    w.Add(Path, sim::IsSpline(e.leaderType) ? "1" : "0");
     w.Add(Creation, "3");
     w.Add(HookDirection, "0");
     w.Add(Hook, "0");

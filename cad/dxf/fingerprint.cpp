@@ -79,6 +79,7 @@ std::uint64_t Fingerprint(const sim::EntityData& e) {
     d.Value(e.height);
     d.Value(e.rotation);
     d.Value(e.alignment);
+    d.Value(e.leaderType);
     d.Value(e.backward);
     d.Text(e.style);
     d.Value(e.width);

@@ -10,9 +10,9 @@
 
 #include "cad/host_error.h"
 #include "cad/names.h"
+#include "cad/sim/drawing.h"
 #include "cad/sim/lin_file.h"
 #include "cad/sim/lisp_reader.h"
-#include "cad/sim/sim_application.h"
 #include "engine/file_path.h"
 
 namespace navisaz::sim {
@@ -83,7 +83,7 @@ const SettableVariable* FindSettable(const std::u16string& folded) {
 struct CommandLine::Command {
     virtual ~Command() = default;
     // Returns true when the command has finished.
-    virtual bool Answer(SimApplication& host, Drawing& drawing, const std::u16string& token) = 0;
+    virtual bool Answer(CommandLineHost& host, Drawing& drawing, const std::u16string& token) = 0;
 };
 
 namespace {
@@ -94,7 +94,7 @@ using Command = CommandLine::Command;
 // vertical (an empty answer keeps the default).
 struct StyleCommand : Command {
     std::vector<std::u16string> answers;
-    bool Answer(SimApplication&, Drawing& drawing, const std::u16string& token) override {
+    bool Answer(CommandLineHost&, Drawing& drawing, const std::u16string& token) override {
         answers.push_back(token);
         if (answers.size() == 1 && token.empty()) {
             return true;  // Enter at the name prompt ends the command
@@ -133,7 +133,7 @@ struct StyleCommand : Command {
 struct LinetypeCommand : Command {
     enum class Step { Option, SetName, LoadNames, LoadFile } step = Step::Option;
     std::u16string names;
-    bool Answer(SimApplication& host, Drawing& drawing, const std::u16string& token) override {
+    bool Answer(CommandLineHost& host, Drawing& drawing, const std::u16string& token) override {
         switch (step) {
             case Step::Option: {
                 const std::u16string option = CommandName(token);
@@ -170,7 +170,7 @@ struct LinetypeCommand : Command {
         return true;
     }
 
-    void Load(SimApplication& host, Drawing& drawing, const std::u16string& fileName) {
+    void Load(CommandLineHost& host, Drawing& drawing, const std::u16string& fileName) {
         const auto path = host.FindSupportFile(fileName);
         if (!path) {
             host.WriteLine(shown::Fill(shown::FileNotFound, {fileName}));
@@ -202,7 +202,7 @@ struct SetVariableCommand : Command {
     SettableVariable variable;
     explicit SetVariableCommand(SettableVariable v) : variable(v) {}
 
-    bool Answer(SimApplication& host, Drawing& drawing, const std::u16string& token) override {
+    bool Answer(CommandLineHost& host, Drawing& drawing, const std::u16string& token) override {
         if (token.empty())
             return true;  // Enter keeps the value
         switch (variable.kind) {
@@ -265,7 +265,7 @@ struct SetVariableCommand : Command {
 };
 
 // Undoes steps of the drawing's history, saying what each one undid.
-void UndoSteps(SimApplication& host, Drawing& drawing, long count) {
+void UndoSteps(CommandLineHost& host, Drawing& drawing, long count) {
     for (long i = 0; i < count; ++i) {
         const std::optional<std::u16string> undone = drawing.undo.Undo(drawing);
         if (!undone) {
@@ -278,7 +278,7 @@ void UndoSteps(SimApplication& host, Drawing& drawing, long count) {
 
 // undo: how many steps (Enter: one).
 struct UndoCommand : Command {
-    bool Answer(SimApplication& host, Drawing& drawing, const std::u16string& token) override {
+    bool Answer(CommandLineHost& host, Drawing& drawing, const std::u16string& token) override {
         const std::optional<double> count = token.empty() ? 1.0 : ParseReal(token);
         if (!count || *count < 1 || *count != std::floor(*count) || *count > 1e6) {
             host.WriteLine(shown::Fill(shown::NeedsPositiveInteger));
@@ -293,11 +293,11 @@ struct UndoCommand : Command {
 // that takes answers, or at once (nullptr: nothing waits for answers).
 struct BuiltInCommand {
     std::array<std::u16string_view, 4> names;
-    std::unique_ptr<Command> (*start)(SimApplication& host, Drawing& drawing);
+    std::unique_ptr<Command> (*start)(CommandLineHost& host, Drawing& drawing);
 };
 
 template <typename Started>
-std::unique_ptr<Command> Taking(SimApplication&, Drawing&) {
+std::unique_ptr<Command> Taking(CommandLineHost&, Drawing&) {
     return std::make_unique<Started>();
 }
 
@@ -305,37 +305,37 @@ const BuiltInCommand BuiltInCommands[] = {
     {{u"-STYLE"}, Taking<StyleCommand>},
     {{u"-LT", u"-LINETYPE"}, Taking<LinetypeCommand>},
     {{u"R", u"REDRAW"},
-     [](SimApplication&, Drawing&) -> std::unique_ptr<Command> {
+     [](CommandLineHost&, Drawing&) -> std::unique_ptr<Command> {
          return nullptr;  // the picture is always current here
      }},
     {{u"RE", u"REGEN"},
-     [](SimApplication& host, Drawing&) -> std::unique_ptr<Command> {
+     [](CommandLineHost& host, Drawing&) -> std::unique_ptr<Command> {
          host.WriteLine(shown::Fill(shown::Regenerating));
          return nullptr;
      }},
     // The user draws these; the host stays busy until they are done.
     {{u"PL", u"PLINE"},
-     [](SimApplication& host, Drawing&) -> std::unique_ptr<Command> {
-         host.pendingCommand = HostCommand::Polyline;
+     [](CommandLineHost& host, Drawing&) -> std::unique_ptr<Command> {
+         host.HandOver(HostCommand::Polyline);
          return nullptr;
      }},
     {{u"H", u"HATCH", u"BH", u"BHATCH"},
-     [](SimApplication& host, Drawing&) -> std::unique_ptr<Command> {
-         host.pendingCommand = HostCommand::Hatch;
+     [](CommandLineHost& host, Drawing&) -> std::unique_ptr<Command> {
+         host.HandOver(HostCommand::Hatch);
          return nullptr;
      }},
     {{u"U"},
-     [](SimApplication& host, Drawing& drawing) -> std::unique_ptr<Command> {
+     [](CommandLineHost& host, Drawing& drawing) -> std::unique_ptr<Command> {
          UndoSteps(host, drawing, 1);
          return nullptr;
      }},
     {{u"UNDO"},
-     [](SimApplication& host, Drawing&) -> std::unique_ptr<Command> {
+     [](CommandLineHost& host, Drawing&) -> std::unique_ptr<Command> {
          host.WriteLine(shown::Fill(shown::UndoHowMany));
          return std::make_unique<UndoCommand>();
      }},
     {{u"REDO"},
-     [](SimApplication& host, Drawing& drawing) -> std::unique_ptr<Command> {
+     [](CommandLineHost& host, Drawing& drawing) -> std::unique_ptr<Command> {
          const std::optional<std::u16string> redone = drawing.undo.Redo(drawing);
          host.WriteLine(redone ? shown::Fill(shown::Redone, {*redone})
                                : shown::Fill(shown::NothingToRedo));
@@ -355,7 +355,7 @@ const BuiltInCommand* FindBuiltIn(const std::u16string& folded) {
 
 }  // namespace
 
-CommandLine::CommandLine(SimApplication& host) : host_(host) {}
+CommandLine::CommandLine(CommandLineHost& host) : host_(host) {}
 CommandLine::~CommandLine() = default;
 
 bool CommandLine::InCommand() const {
@@ -418,8 +418,8 @@ void CommandLine::StartCommand(Drawing& drawing, const std::u16string& typed) {
         command_ = command->start(host_, drawing);
     } else if (const SettableVariable* variable = FindSettable(name)) {
         command_ = std::make_unique<SetVariableCommand>(*variable);
-    } else if (host_.lispCommands.contains(name)) {
-        host_.lispCommandsRun.push_back(typed);
+    } else if (lispCommands_.contains(name)) {
+        lispCommandsRun_.push_back(typed);
     } else {
         host_.WriteLine(shown::Fill(shown::UnknownCommand, {FoldCase(typed)}));
     }
@@ -450,7 +450,7 @@ void CommandLine::EvaluateLisp(Drawing& drawing, std::u16string_view expression)
         source << file.rdbuf();
         const std::vector<std::u16string> defined = DefinedCommands(source.str());
         for (const std::u16string& name : defined) {
-            host_.lispCommands.insert(name);
+            lispCommands_.insert(name);
         }
         host_.WriteLine(defined.empty() ? u"nil" : u"C:" + defined.back());
     } else if (function == u"COMMAND") {

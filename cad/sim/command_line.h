@@ -1,14 +1,31 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace navisaz::sim {
 
-class SimApplication;
 class Drawing;
+
+// An interactive command the host is in the middle of: until the user ends it, every call from
+// outside is refused.
+enum class HostCommand { None, Polyline, Hatch };
+
+// What the command line needs of the host it runs in.
+class CommandLineHost {
+  public:
+    virtual ~CommandLineHost() = default;
+    // A line of the command line's history, shown to the user too.
+    virtual void WriteLine(const std::u16string& line) = 0;
+    // Finds a file on the support path (or as given, when it is a path that exists).
+    virtual std::optional<std::u16string> FindSupportFile(const std::u16string& fileName) const = 0;
+    // Hands one of the host's interactive commands over to the user.
+    virtual void HandOver(HostCommand command) = 0;
+};
 
 // The host's command line: text typed (or sent) is split into answers at every space and
 // carriage return, an escape character cancels the command in progress, and an opening
@@ -27,7 +44,7 @@ class Drawing;
 // A command a loaded lisp file defines runs by its name; any other name is an unknown command.
 class CommandLine {
   public:
-    explicit CommandLine(SimApplication& host);
+    explicit CommandLine(CommandLineHost& host);
     ~CommandLine();
 
     // Interprets text against the drawing. A command still waiting for answers afterwards keeps
@@ -38,6 +55,11 @@ class CommandLine {
     // Cancels the command in progress, as Esc does.
     void Cancel();
 
+    // Commands defined by loaded lisp files, by folded name.
+    const std::set<std::u16string>& LispCommands() const { return lispCommands_; }
+    // Lisp commands run, by name as typed.
+    const std::vector<std::u16string>& LispCommandsRun() const { return lispCommandsRun_; }
+
     struct Command;
 
   private:
@@ -45,8 +67,10 @@ class CommandLine {
     void StartCommand(Drawing& drawing, const std::u16string& name);
     void EvaluateLisp(Drawing& drawing, std::u16string_view expression);
 
-    SimApplication& host_;
+    CommandLineHost& host_;
     std::unique_ptr<Command> command_;
+    std::set<std::u16string> lispCommands_;
+    std::vector<std::u16string> lispCommandsRun_;
 };
 
 }  // namespace navisaz::sim

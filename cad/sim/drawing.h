@@ -109,6 +109,20 @@ struct BlockReference {
     bool operator==(const BlockReference&) const = default;
 };
 
+// What a leader of a type draws: straight segments or a spline through its vertices, with or
+// without an arrowhead at the first one.
+constexpr bool IsSpline(LeaderType type) {
+    return type == LeaderType::SplineNoArrow || type == LeaderType::SplineWithArrow;
+}
+constexpr bool HasArrowhead(LeaderType type) {
+    return type == LeaderType::LineWithArrow || type == LeaderType::SplineWithArrow;
+}
+constexpr LeaderType LeaderTypeOf(bool spline, bool arrowhead) {
+    if (spline)
+        return arrowhead ? LeaderType::SplineWithArrow : LeaderType::SplineNoArrow;
+    return arrowhead ? LeaderType::LineWithArrow : LeaderType::LineNoArrow;
+}
+
 // What a new entity's shared names start as.
 const SharedText& DefaultLayerName();      // "0"
 const SharedText& DefaultLinetypeName();   // "ByLayer"
@@ -124,6 +138,7 @@ struct EntityData {
     bool invisible = false;   // kept in the drawing, never drawn
     bool closed = false;
     std::int32_t color = ColorByLayer;
+    LeaderType leaderType = LeaderType::LineWithArrow;  // leaders only
     ShortText handle{};
     SharedText layer = DefaultLayerName();
     SharedText linetype = DefaultLinetypeName();
@@ -131,7 +146,7 @@ struct EntityData {
     std::int32_t lineweight = LineweightByLayer;
 
     // Texts (single and multi-line).
-    std::int32_t alignment = 0;  // a leader keeps its type here
+    std::int32_t alignment = 0;
     std::u16string text{};
     Point3 insertion{};
     double height = 1.0;

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,11 +22,7 @@ using DrawingFileReader = std::function<std::shared_ptr<Drawing>(const std::u16s
 // Saves a drawing to a file (the DXF layer provides it). Raises HostError when it cannot.
 using DrawingFileWriter = std::function<void(const Drawing& drawing, const std::u16string& path)>;
 
-// An interactive command the host is in the middle of: until the user ends it, every call from
-// outside is refused.
-enum class HostCommand { None, Polyline, Hatch };
-
-class SimApplication : public AcadApplication {
+class SimApplication : public AcadApplication, public CommandLineHost {
   public:
     explicit SimApplication(std::shared_ptr<Operator> user = std::make_shared<ScriptedOperator>());
     ~SimApplication() override;
@@ -67,13 +62,7 @@ class SimApplication : public AcadApplication {
     // Every text sent with SendCommand, verbatim, and every line the command line showed.
     std::vector<std::u16string> commandLog;
     std::vector<std::u16string> history;
-    // A line of the command line's history, shown to the user too.
-    void WriteLine(const std::u16string& line);
-
-    // Commands defined by loaded lisp files, by folded name.
-    std::set<std::u16string> lispCommands;
-    // Lisp commands run, by name as typed.
-    std::vector<std::u16string> lispCommandsRun;
+    void WriteLine(const std::u16string& line) override;
 
     // The host's own interactive command, if it is in one; RunPendingCommand lets the user finish
     // it. CheckFree raises the busy refusal while one is pending.
@@ -84,9 +73,11 @@ class SimApplication : public AcadApplication {
 
     // Types text at the host's command line against a drawing (SendCommand does this).
     void TypeCommand(Drawing& drawing, std::u16string_view text);
+    // The command line itself, with what its lisp has defined and run.
+    const CommandLine& Commands() const { return *commandLine_; }
 
-    // Finds a file on the support path (or as given, when it is a path that exists).
-    std::optional<std::u16string> FindSupportFile(const std::u16string& fileName) const;
+    std::optional<std::u16string> FindSupportFile(const std::u16string& fileName) const override;
+    void HandOver(HostCommand command) override { pendingCommand = command; }
 
     // --- AcadApplication ---
     std::shared_ptr<AcadDocument> ActiveDocument() override;

@@ -82,7 +82,7 @@ class SimBlock : public AcadBlock, SimObject {
         for (std::size_t i = 0; i < values.size(); i += 3) {
             e->points.push_back({values[i], values[i + 1], values[i + 2]});
         }
-        e->alignment = CodeOf(leaderType);  // kept as the leader's type
+        e->leaderType = leaderType;
         return Wrap(e);
     }
     EntityPtr InsertBlock(const Variant& insertionPoint, const std::u16string& name, double xScale,

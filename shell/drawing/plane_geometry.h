@@ -5,19 +5,9 @@
 
 #include <limits>
 
-#include "cad/variant.h"
+#include "support/points.h"
 
 namespace navisaz::drawing {
-
-struct PlanePoint {
-    double x = 0;
-    double y = 0;
-    bool operator==(const PlanePoint&) const = default;
-};
-
-inline PlanePoint Plane(const Point3& p) {
-    return {p.x, p.y};
-}
 
 // An axis-aligned box, grown point by point; a box no point was added to is empty. A box of one
 // point (no width, no height) is not empty: it is where that point is.

@@ -498,7 +498,7 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
             for (const Point3& p : e.points)
                 polygon << screen(p);
             painter.drawPolyline(polygon);
-            if (polygon.size() >= 2) {
+            if (polygon.size() >= 2 && sim::HasArrowhead(e.leaderType)) {
                 const QPointF tip = polygon[0];
                 QPointF direction = polygon[1] - tip;
                 const double length = std::hypot(direction.x(), direction.y());

@@ -33,7 +33,7 @@ TEST_P(AdapterPrompting, GetPointWithAndWithoutBasePoint) {
         user->pickBases.clear();
         host->history.clear();
         user->QueuePoint(10.5, 20.25, 0);
-        PointRecord p{1, 2, 3};
+        Point3 p{1, 2, 3};
         adapter->GetPoint(p, "prompt", c.promptFirst);
         EXPECT_EQ(p.x, 10.5L);
         EXPECT_EQ(p.y, 20.25L);
@@ -48,7 +48,7 @@ TEST_P(AdapterPrompting, GetPointWithAndWithoutBasePoint) {
 }
 
 TEST_P(AdapterPrompting, CancelledOrRefusedPickLeavesThePointAndFails) {
-    PointRecord p{7, 8, 9};
+    Point3 p{7, 8, 9};
     user->QueueEscape();
     EXPECT_THROW(adapter->GetPoint(p, "x", false), HostError);
     user->QueueEnter();

@@ -120,6 +120,7 @@ TEST_P(AdapterTexts, CoordinateLabelOfTheWorkedExample) {
         EXPECT_EQ(text.height, 1.0);
         EXPECT_EQ(text.insertion, (Point3{1214.5, 31, 0}));  // moved up one height
         EXPECT_EQ(leader.kind, sim::EntityKind::Leader);
+        EXPECT_EQ(leader.leaderType, LeaderType::LineWithArrow);
         EXPECT_EQ(leader.points,
                   (std::vector<Point3>{{1234.5, 20, 0}, {1224.5, 30, 0}, {1214.5, 30, 0}}));
         EXPECT_TRUE(drawing().paperSpace.empty());

@@ -176,8 +176,8 @@ TEST_F(SimHost, LispFilesDefineTheirCommands) {
     EXPECT_EQ(host->history.back(), u"Unknown command \"KATEB\".  Press F1 for help.");
     document->SendCommand(u"(Load \"kateb.lsp\")\r");
     document->SendCommand(u"kateb\r");
-    EXPECT_EQ(host->lispCommandsRun, std::vector<std::u16string>{u"kateb"});
-    EXPECT_FALSE(host->lispCommands.contains(u"HELPER"));
+    EXPECT_EQ(host->Commands().LispCommandsRun(), std::vector<std::u16string>{u"kateb"});
+    EXPECT_FALSE(host->Commands().LispCommands().contains(u"HELPER"));
     document->SendCommand(u"(Load \"nowhere.lsp\")\r");
     EXPECT_EQ(host->history.back(), u"; error: LOAD failed: \"nowhere.lsp\"");
 }

@@ -67,7 +67,7 @@ TEST_F(Installer, CopiesLoadsAndOverwrites) {
                                                   u"re "};
     EXPECT_EQ(std::vector<std::u16string>(host->commandLog.end() - 3, host->commandLog.end()),
               expected);
-    EXPECT_TRUE(host->lispCommands.contains(u"ABC"));
+    EXPECT_TRUE(host->Commands().LispCommands().contains(u"ABC"));
     // The file whose name would have broken out of the load expression is not loaded.
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_TRUE(platform.messages[0].starts_with(UnsafeLispNameMessage));

@@ -263,7 +263,7 @@ TEST_F(Writers, LispWritersInstallLoadAndStartTheirCommand) {
     EXPECT_TRUE(fs::exists(target / "naskhd.shx"));
     const std::vector<std::u16string> sent(host->commandLog.end() - 2, host->commandLog.end());
     EXPECT_EQ(sent, (std::vector<std::u16string>{u"(Load \"kateb.lsp\")\r", u"kateb\r"}));
-    EXPECT_EQ(host->lispCommandsRun, std::vector<std::u16string>{u"kateb"});
+    EXPECT_EQ(host->Commands().LispCommandsRun(), std::vector<std::u16string>{u"kateb"});
     EXPECT_EQ(drawing().Variable(u"TEXTSTYLE").ToString(), u"farsi");
     EXPECT_EQ(drawing().FindTextStyle(u"farsi")->generationFlag, 2);
 

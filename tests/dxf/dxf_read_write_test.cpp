@@ -446,6 +446,52 @@ print(sorted(e.dxftype() for e in doc.modelspace()))
     EXPECT_NE(gdal.output.find("Text (String) = نقشه"), std::string::npos) << gdal.output;
 }
 
+// A leader's type is its path (straight or a spline) and whether it has an arrowhead: the host's
+// leaders are saved with their own type, and a file's leaders are read with theirs, as ezdxf
+// writes and reads them.
+TEST_F(DxfFiles, LeadersKeepTheirTypeBothWays) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
+    const LeaderType types[] = {LeaderType::LineNoArrow, LeaderType::SplineNoArrow,
+                                LeaderType::LineWithArrow, LeaderType::SplineWithArrow};
+    const auto host = std::make_shared<sim::SimApplication>();
+    const auto space = host->ActiveDocument()->ModelSpace();
+    for (const LeaderType type : types) {
+        const double y = 10.0 * CodeOf(type);
+        space->AddLeader(DoublesVariant({0, y, 0, 5, y + 5, 0, 10, y + 5, 0}),
+                         Variant(Variant::Null{}), type);
+    }
+    dxf::SaveDxf(*host->ActiveDrawing(), folder / "host.dxf");
+
+    // ezdxf reads ours, and writes leaders of every type for us to read.
+    const testing::CommandResult check = RunPython(folder.path(), R"(
+import ezdxf, sys
+folder = sys.argv[0].rsplit('/', 1)[0]
+doc = ezdxf.readfile(f'{folder}/host.dxf')
+print('errors', len(doc.audit().errors))
+for e in doc.modelspace().query('LEADER'):
+    print('leader', e.dxf.path_type, e.dxf.has_arrowhead)
+made = ezdxf.new('R2018')
+for spline, arrow in ((0, 0), (1, 0), (0, 1), (1, 1)):
+    leader = made.modelspace().add_leader([(0, 0), (5, 5), (10, 5)])
+    leader.dxf.path_type = spline
+    leader.dxf.has_arrowhead = arrow
+made.saveas(f'{folder}/ezdxf.dxf')
+)");
+    ASSERT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(check.output.find("errors 0"), std::string::npos) << check.output;
+    EXPECT_NE(check.output.find("leader 0 0\nleader 1 0\nleader 0 1\nleader 1 1\n"),
+              std::string::npos)
+        << check.output;
+
+    const auto read = dxf::OpenDxf(folder / "ezdxf.dxf");
+    std::vector<LeaderType> readTypes;
+    for (const sim::EntityRef& e : read->modelSpace) {
+        if (e->kind == sim::EntityKind::Leader)
+            readTypes.push_back(e->leaderType);
+    }
+    EXPECT_EQ(readTypes, std::vector<LeaderType>(std::begin(types), std::end(types)));
+}
+
 #ifndef _WIN32
 // Saves into a read-only folder as a user without rights there; returns the message of the
 // failure, or "" when the save went through. Root ignores folder permissions, so a root test run

@@ -163,6 +163,34 @@ TEST(Renderer, EveryKindOfEntityPutsInkWhereItIs) {
     EXPECT_EQ(InkNear(image, QPointF(3, 3), 2), 0);
 }
 
+// A leader draws an arrowhead at its first point only when its type has one.
+TEST(Renderer, ALeaderHasAnArrowheadOnlyWhenItsTypeSaysSo) {
+    const struct {
+        LeaderType type;
+        bool arrowhead;
+    } cases[] = {{LeaderType::LineWithArrow, true},
+                 {LeaderType::SplineWithArrow, true},
+                 {LeaderType::LineNoArrow, false},
+                 {LeaderType::SplineNoArrow, false}};
+    for (const auto& c : cases) {
+        sim::Drawing drawing;
+        sim::EntityRef leader = drawing.AddEntity(drawing.modelSpace, EntityKind::Leader);
+        leader->points = {{10, 50, 0}, {90, 50, 0}};
+        leader->leaderType = c.type;
+        const QSize size(200, 200);
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const View view = View::Showing(Box{0, 0, 100, 100}, size);
+        Renderer(drawing).Draw(painter, view);
+        painter.end();
+        // Beside the line a few pixels behind its tip, where only the arrowhead reaches.
+        const QPointF beside = view.ToScreen(leader->points[0]) + QPointF(8, -2);
+        EXPECT_EQ(InkNear(image, beside, 0) > 0, c.arrowhead) << CodeOf(c.type);
+        EXPECT_GT(InkNear(image, view.ToScreen({50, 50, 0}), 1), 0) << CodeOf(c.type);
+    }
+}
+
 // At a whole map's scale what covers no more than a pixel is a dot of its colour where it is, a
 // point its mark; and an index made before the drawing changed is not trusted.
 TEST(Renderer, WhatCoversNoMoreThanAPixelIsADotWhereItIs) {

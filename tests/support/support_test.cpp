@@ -70,8 +70,8 @@ TEST(Geometry, DistanceAndPolarOffset) {
     EXPECT_EQ(y, 1);
     mcoor2d p = MakeCoor2d(1, 1);
     PolarOffsetPoint(p, 2, std::numbers::pi_v<long double> / 2);
-    EXPECT_NEAR(static_cast<double>(p.X), 1, 1e-15);
-    EXPECT_NEAR(static_cast<double>(p.Y), 3, 1e-15);
+    EXPECT_NEAR(p.x, 1, 1e-15);
+    EXPECT_NEAR(p.y, 3, 1e-15);
 }
 
 TEST(RunPath, WrittenWithOneTrailingSeparatorAndReadBack) {
