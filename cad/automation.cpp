@@ -9,4 +9,8 @@ Variant Dispatch::Invoke(std::u16string_view member, CallKind, const std::vector
     throw HostError("Unknown name: " + Narrow(member));
 }
 
+Variant Dispatch::CallMember(ServeFunction, std::vector<Variant>&) {
+    throw HostError("Object does not support this property or method");
+}
+
 }  // namespace navisaz

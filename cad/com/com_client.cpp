@@ -12,10 +12,6 @@ namespace navisaz::com {
 
 namespace {
 
-using remote::MemberRow;
-using remote::ObjectType;
-using remote::ValueType;
-
 // The program's error for a failed call.
 [[noreturn]] void Fail(HRESULT result, EXCEPINFO& exception) {
     switch (result) {

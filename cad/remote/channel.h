@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cad/automation.h"
-#include "cad/remote/member_table.h"
+#include "cad/member_table.h"
 
 namespace navisaz::remote {
 
