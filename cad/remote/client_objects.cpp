@@ -99,6 +99,18 @@ class ClientEntity : public Client<AcadEntity> {
 
 }  // namespace
 
+InvokeFlags FlagsOf(CallKind kind) {
+    return {.method = kind == CallKind::Method,
+            .get = kind == CallKind::PropertyGet,
+            .put = kind == CallKind::PropertyPut};
+}
+
+InvokeFlags ByNameFlagsOf(CallKind kind) {
+    InvokeFlags flags = FlagsOf(kind);
+    flags.get = flags.get || flags.method;
+    return flags;
+}
+
 std::shared_ptr<Channel> ChannelOf(const Dispatch& object) {
     const auto* end = dynamic_cast<const RemoteEnd*>(&object);
     return end != nullptr ? end->channel() : nullptr;

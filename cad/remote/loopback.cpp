@@ -16,20 +16,13 @@ class LoopbackChannel : public Channel {
         const std::int32_t id = DispIdOf(type, row, [this](std::u16string_view name) {
             return dispatcher_->IdOfName(target_, name);
         });
-        const InvokeFlags flags{.method = row.kind == CallKind::Method,
-                                .get = row.kind == CallKind::PropertyGet,
-                                .put = row.kind == CallKind::PropertyPut};
-        return Cross(id, flags, args);
+        return Cross(id, FlagsOf(row.kind), args);
     }
 
     Variant CallByName(std::u16string_view name, CallKind kind,
                        std::vector<Variant>& args) override {
         const std::int32_t id = dispatcher_->IdOfName(target_, name);
-        // As late-bound callers do: a method call may also reach a property's value.
-        const InvokeFlags flags{.method = kind == CallKind::Method,
-                                .get = kind != CallKind::PropertyPut,
-                                .put = kind == CallKind::PropertyPut};
-        return Cross(id, flags, args);
+        return Cross(id, ByNameFlagsOf(kind), args);
     }
 
     const ServedObject& target() const { return target_; }

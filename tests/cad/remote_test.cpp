@@ -21,10 +21,8 @@ TEST(MemberTable, IdentifiersLeadEachCallToItsOwnRow) {
     std::set<std::tuple<ObjectType, std::int32_t, CallKind>> seen;
     for (const MemberRow& row : MemberTable()) {
         EXPECT_EQ(FindMember(row.object, row.name, row.kind), &row) << Narrow(row.name);
-        const remote::InvokeFlags flags{.method = row.kind == CallKind::Method,
-                                        .get = row.kind == CallKind::PropertyGet,
-                                        .put = row.kind == CallKind::PropertyPut};
-        EXPECT_EQ(FindMemberById(row.object, remote::ServedDispId(row), flags), &row)
+        EXPECT_EQ(FindMemberById(row.object, remote::ServedDispId(row), remote::FlagsOf(row.kind)),
+                  &row)
             << Narrow(row.name);
         EXPECT_TRUE(seen.emplace(row.object, remote::ServedDispId(row), row.kind).second)
             << Narrow(row.name);
