@@ -8,14 +8,14 @@
 #include <string>
 #include <type_traits>
 
-#include "cad/automation.h"
+#include "cad/variant.h"
 
 namespace navisaz {
 
 template <typename T>
 Variant ToVariant(T value) {
     if constexpr (std::is_enum_v<T>) {
-        return Variant(CodeOf(value));
+        return Variant(static_cast<std::int32_t>(value));
     } else if constexpr (requires { std::static_pointer_cast<Dispatch>(value); }) {
         return Variant(std::static_pointer_cast<Dispatch>(std::move(value)));
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
@@ -34,7 +34,7 @@ T FromVariant(const Variant& value) {
         return value.ToString();
     } else if constexpr (std::is_same_v<T, double>) {
         return value.ToDouble();
-    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+    } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>) {
         return value.ToInt32();
     } else if constexpr (std::is_same_v<T, bool>) {
         return value.ToBool();

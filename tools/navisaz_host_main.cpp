@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-int Serve(int argc, const char* const* argv) {
+int ServeHost(int argc, const char* const* argv) {
     CLI::App app{"Serves the substitute drawing host over COM under a ProgID.", "navisaz-host"};
     std::string progId, drawing, answers, counts, saveAs;
     bool busy = false;
@@ -105,5 +105,5 @@ int Serve(int argc, const char* const* argv) {
 
 int main(int argc, char** argv) {
     const navisaz::Utf8Arguments arguments(argc, argv);
-    return navisaz::Serve(arguments.argc(), arguments.argv());
+    return navisaz::ServeHost(arguments.argc(), arguments.argv());
 }

@@ -12,10 +12,6 @@ namespace navisaz::com {
 
 namespace {
 
-using remote::MemberRow;
-using remote::ObjectType;
-using remote::ValueType;
-
 // The program's error for a failed call.
 [[noreturn]] void Fail(HRESULT result, EXCEPINFO& exception) {
     switch (result) {
@@ -53,6 +49,12 @@ using remote::ValueType;
     }
 }
 
+WORD DispatchFlags(remote::InvokeFlags flags) {
+    return static_cast<WORD>((flags.method ? DISPATCH_METHOD : 0) |
+                             (flags.get ? DISPATCH_PROPERTYGET : 0) |
+                             (flags.put ? DISPATCH_PROPERTYPUT : 0));
+}
+
 class ComChannel : public remote::Channel, public std::enable_shared_from_this<ComChannel> {
   public:
     explicit ComChannel(IDispatch* object) : object_(object) { object_->AddRef(); }
@@ -65,23 +67,12 @@ class ComChannel : public remote::Channel, public std::enable_shared_from_this<C
     Variant Call(ObjectType type, const MemberRow& row, std::vector<Variant>& args) override {
         const DISPID id =
             remote::DispIdOf(type, row, [this](std::u16string_view name) { return IdOf(name); });
-        WORD flags = DISPATCH_METHOD;
-        if (row.kind == CallKind::PropertyGet)
-            flags = DISPATCH_PROPERTYGET;
-        else if (row.kind == CallKind::PropertyPut)
-            flags = DISPATCH_PROPERTYPUT;
-        return Invoke(id, flags, args, &row);
+        return Invoke(id, DispatchFlags(remote::FlagsOf(row.kind)), args, &row);
     }
 
     Variant CallByName(std::u16string_view name, CallKind kind,
                        std::vector<Variant>& args) override {
-        // As late-bound callers do: a method call may also reach a property's value.
-        WORD flags = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
-        if (kind == CallKind::PropertyGet)
-            flags = DISPATCH_PROPERTYGET;
-        else if (kind == CallKind::PropertyPut)
-            flags = DISPATCH_PROPERTYPUT;
-        return Invoke(IdOf(name), flags, args, nullptr);
+        return Invoke(IdOf(name), DispatchFlags(remote::ByNameFlagsOf(kind)), args, nullptr);
     }
 
   private:

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "cad/automation.h"
-#include "cad/remote/member_table.h"
+#include "cad/member_table.h"
+#include "cad/remote/dispatcher.h"
 
 namespace navisaz::remote {
 
@@ -22,6 +23,12 @@ class Channel {
     virtual Variant CallByName(std::u16string_view name, CallKind kind,
                                std::vector<Variant>& args) = 0;
 };
+
+// The flags of a call by a row: its own kind exactly.
+InvokeFlags FlagsOf(CallKind kind);
+// The flags of a call by name, as late-bound callers make it: a method call may also reach a
+// property's value.
+InvokeFlags ByNameFlagsOf(CallKind kind);
 
 // What every client object is besides its interface: the reference it calls through.
 class RemoteEnd {

@@ -1,6 +1,8 @@
 #include "cad/remote/dispatcher.h"
 
+#include <algorithm>
 #include <numeric>
+#include <span>
 
 #include "cad/names.h"
 
@@ -10,60 +12,7 @@ namespace {
 
 constexpr std::int32_t FirstOtherNameId = 0x50000000;
 
-template <typename Interface>
-bool Is(const std::shared_ptr<Dispatch>& object) {
-    return dynamic_cast<Interface*>(object.get()) != nullptr;
-}
-
-ObjectType TypeOf(const std::shared_ptr<Dispatch>& object) {
-    using O = ObjectType;
-    if (auto* entity = dynamic_cast<AcadEntity*>(object.get())) {
-        try {
-            return EntityTypeOfObjectName(entity->ObjectName());
-        } catch (const HostError&) {
-            return O::Entity;  // erased: its calls fail as the host says
-        }
-    }
-    if (Is<AcadApplication>(object))
-        return O::Application;
-    if (Is<AcadPreferences>(object))
-        return O::Preferences;
-    if (Is<AcadPreferencesOutput>(object))
-        return O::PreferencesOutput;
-    if (Is<AcadPreferencesFiles>(object))
-        return O::PreferencesFiles;
-    if (Is<AcadDocuments>(object))
-        return O::Documents;
-    if (Is<AcadDocument>(object))
-        return O::Document;
-    if (Is<AcadBlock>(object))
-        return O::Block;
-    if (Is<AcadLayouts>(object))
-        return O::Layouts;
-    if (Is<AcadLayout>(object))
-        return O::Layout;
-    if (Is<AcadPlot>(object))
-        return O::Plot;
-    if (Is<AcadUtility>(object))
-        return O::Utility;
-    if (Is<AcadSelectionSets>(object))
-        return O::SelectionSets;
-    if (Is<AcadSelectionSet>(object))
-        return O::SelectionSet;
-    if (Is<AcadTextStyles>(object))
-        return O::TextStyles;
-    if (Is<AcadTextStyle>(object))
-        return O::TextStyle;
-    if (Is<AcadLayers>(object))
-        return O::Layers;
-    if (Is<AcadLayer>(object))
-        return O::Layer;
-    if (Is<AcadLinetypes>(object))
-        return O::Linetypes;
-    if (Is<AcadLinetype>(object))
-        return O::Linetype;
-    return O::Unknown;
-}
+constexpr std::int32_t FirstOwnDispId = 0x40000000;
 
 CallKind KindOf(InvokeFlags flags) {
     if (flags.put)
@@ -73,8 +22,37 @@ CallKind KindOf(InvokeFlags flags) {
 
 }  // namespace
 
+std::int32_t ServedDispId(const MemberRow& row) {
+    if (row.dispId != NoDispId)
+        return row.dispId;
+    const std::span<const MemberRow> table = MemberTable();
+    const auto first = std::find_if(table.begin(), table.end(), [&row](const MemberRow& other) {
+        return other.object == row.object && SameName(other.name, row.name);
+    });
+    return FirstOwnDispId + static_cast<std::int32_t>(first - table.begin());
+}
+
+const MemberRow* FindMemberById(ObjectType type, std::int32_t dispId, InvokeFlags flags) {
+    const MemberRow* found = nullptr;
+    for (const MemberRow& row : MemberTable()) {
+        const bool answers =
+            row.object == type || (IsEntity(type) && row.object == ObjectType::Entity);
+        if (!answers || ServedDispId(row) != dispId)
+            continue;
+        const bool fits = (row.kind == CallKind::PropertyPut && flags.put) ||
+                          (row.kind == CallKind::PropertyGet && (flags.get || flags.method)) ||
+                          (row.kind == CallKind::Method && flags.method);
+        if (!fits)
+            continue;
+        // A kind's own row before the rows of every entity.
+        if (found == nullptr || (row.object == type && found->object != type))
+            found = &row;
+    }
+    return found;
+}
+
 ServedObject Serve(std::shared_ptr<Dispatch> object) {
-    const ObjectType type = TypeOf(object);
+    const ObjectType type = object != nullptr ? TypeOfObject(*object) : ObjectType::Unknown;
     return {std::move(object), type};
 }
 

@@ -14,7 +14,7 @@
 
 #include "cad/automation.h"
 #include "cad/host_error.h"
-#include "cad/remote/member_table.h"
+#include "cad/member_table.h"
 
 namespace navisaz::remote {
 
@@ -29,6 +29,19 @@ class BadArgumentCount : public HostError {
   public:
     using HostError::HostError;
 };
+
+// The identifier the serving side answers for a member: the type library's where the table has
+// it, otherwise one of its own, the same for the member's get, put and method rows.
+std::int32_t ServedDispId(const MemberRow& row);
+
+// The row an identifier reaches on an object of the given type, for a call that may be a
+// property get, a property put or a method (as IDispatch::Invoke's flags say).
+struct InvokeFlags {
+    bool method = false;
+    bool get = false;
+    bool put = false;
+};
+const MemberRow* FindMemberById(ObjectType type, std::int32_t dispId, InvokeFlags flags);
 
 // What the serving side knows of an object: the object and its type (an entity's kind).
 struct ServedObject {

@@ -7,6 +7,20 @@ namespace navisaz::remote {
 
 namespace {
 
+// The value with every object in it, also inside arrays, turned into another value.
+template <typename Turn>
+Variant WithObjectsTurned(const Variant& value, const Turn& turn) {
+    if (value.IsArray()) {
+        Variant::Array items;
+        for (const Variant& item : value.ToArray())
+            items.push_back(WithObjectsTurned(item, turn));
+        return Variant(std::move(items));
+    }
+    if (value.IsObject() && value.ToObject() != nullptr)
+        return turn(value.ToObject());
+    return value;
+}
+
 class LoopbackChannel : public Channel {
   public:
     LoopbackChannel(std::shared_ptr<Dispatcher> dispatcher, ServedObject target)
@@ -16,20 +30,13 @@ class LoopbackChannel : public Channel {
         const std::int32_t id = DispIdOf(type, row, [this](std::u16string_view name) {
             return dispatcher_->IdOfName(target_, name);
         });
-        const InvokeFlags flags{.method = row.kind == CallKind::Method,
-                                .get = row.kind == CallKind::PropertyGet,
-                                .put = row.kind == CallKind::PropertyPut};
-        return Cross(id, flags, args);
+        return Cross(id, FlagsOf(row.kind), args);
     }
 
     Variant CallByName(std::u16string_view name, CallKind kind,
                        std::vector<Variant>& args) override {
         const std::int32_t id = dispatcher_->IdOfName(target_, name);
-        // As late-bound callers do: a method call may also reach a property's value.
-        const InvokeFlags flags{.method = kind == CallKind::Method,
-                                .get = kind != CallKind::PropertyPut,
-                                .put = kind == CallKind::PropertyPut};
-        return Cross(id, flags, args);
+        return Cross(id, ByNameFlagsOf(kind), args);
     }
 
     const ServedObject& target() const { return target_; }
@@ -38,32 +45,17 @@ class LoopbackChannel : public Channel {
     // The values as the serving side sees them: client objects become the objects they refer
     // to, and the other way back.
     Variant ToServer(const Variant& value) const {
-        if (value.IsArray()) {
-            Variant::Array items;
-            for (const Variant& item : value.ToArray())
-                items.push_back(ToServer(item));
-            return Variant(std::move(items));
-        }
-        if (value.IsObject() && value.ToObject() != nullptr) {
-            const auto channel =
-                std::dynamic_pointer_cast<LoopbackChannel>(ChannelOf(*value.ToObject()));
+        return WithObjectsTurned(value, [](const Variant::Object& object) {
+            const auto channel = std::dynamic_pointer_cast<LoopbackChannel>(ChannelOf(*object));
             return channel != nullptr ? Variant(channel->target().object)
                                       : Variant(Variant::Null{});
-        }
-        return value;
+        });
     }
     Variant ToClient(const Variant& value) const {
-        if (value.IsArray()) {
-            Variant::Array items;
-            for (const Variant& item : value.ToArray())
-                items.push_back(ToClient(item));
-            return Variant(std::move(items));
-        }
-        if (value.IsObject() && value.ToObject() != nullptr) {
+        return WithObjectsTurned(value, [this](const Variant::Object& object) {
             return Variant(std::make_shared<RemoteReference>(
-                std::make_shared<LoopbackChannel>(dispatcher_, Serve(value.ToObject()))));
-        }
-        return value;
+                std::make_shared<LoopbackChannel>(dispatcher_, Serve(object))));
+        });
     }
 
     Variant Cross(std::int32_t id, InvokeFlags flags, std::vector<Variant>& args) {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "cad/remote/member_table.h"
+#include "cad/member_table.h"
 
 namespace navisaz::remote {
 

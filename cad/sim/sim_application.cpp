@@ -7,7 +7,7 @@
 #include "cad/host_error.h"
 #include "cad/names.h"
 #include "cad/running_hosts.h"
-#include "cad/sim/member_table.h"
+#include "cad/sim/own_members.h"
 #include "cad/sim/sim_object_base.h"
 #include "cad/sim/sim_objects.h"
 #include "engine/file_path.h"
@@ -329,11 +329,8 @@ std::shared_ptr<AcadDocument> SimApplication::DocumentObject(const std::shared_p
 
 namespace {
 
-// The members SimApplication answers by name. The window handle travels as a 32-bit integer.
+// The members SimApplication answers by name besides the contract's.
 constexpr Member<SimApplication> ApplicationMembers[] = {
-    {u"ActiveDocument", Read<&SimApplication::ActiveDocument>},
-    {u"Visible", Read<&SimApplication::Visible>, Write<&SimApplication::put_Visible>},
-    {u"HWND", [](SimApplication& host) { return Variant(static_cast<std::int32_t>(host.HWND())); }},
     {.name = u"Quit",
      .call = [](SimApplication& host, const std::vector<Variant>&) -> Variant {
          if (!host.quit)

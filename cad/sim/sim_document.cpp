@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "cad/sim/member_table.h"
+#include "cad/sim/own_members.h"
 #include "cad/sim/sim_object_base.h"
 #include "cad/sim/sim_objects.h"
 #include "support/shown_texts.h"
@@ -135,37 +135,17 @@ class SimDocument : public AcadDocument, SimObject {
                    const std::vector<Variant>& args) override;
 };
 
-// The members SimDocument answers by name.
+// The members SimDocument answers by name besides the contract's.
 using Arguments = std::vector<Variant>;
 constexpr Member<SimDocument> DocumentMembers[] = {
-    {u"Name", Read<&SimDocument::Name>},
-    {u"ActiveLayer", Read<&SimDocument::ActiveLayer>, Write<&SimDocument::put_ActiveLayer>},
     {u"ActiveTextStyle", Read<&SimDocument::ActiveTextStyle>,
      Write<&SimDocument::put_ActiveTextStyle>},
-    {u"ActiveSpace", Read<&SimDocument::ActiveSpace>, Write<&SimDocument::put_ActiveSpace>},
-    {.name = u"SendCommand",
-     .call = [](SimDocument& document, const Arguments& args) -> Variant {
-         document.SendCommand(args[0].ToString());
-         return {};
-     },
-     .arguments = 1},
-    {.name = u"GetVariable",
-     .call = [](SimDocument& document, const Arguments& args) -> Variant {
-         return document.GetVariable(args[0].ToString());
-     },
-     .arguments = 1},
     {.name = u"SaveAs",
      .call = [](SimDocument& document, const Arguments& args) -> Variant {
          document.SaveAs(args[0].ToString());
          return {};
      },
      .arguments = 1},
-    {.name = u"SetVariable",
-     .call = [](SimDocument& document, const Arguments& args) -> Variant {
-         document.SetVariable(args[0].ToString(), args[1]);
-         return {};
-     },
-     .arguments = 2},
 };
 
 Variant SimDocument::Invoke(std::u16string_view member, CallKind kind,

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "cad/sim/member_table.h"
 #include "cad/sim/sim_object_base.h"
 #include "cad/sim/sim_objects.h"
 
@@ -208,9 +207,6 @@ class SimEntity : public AcadEntity, SimObject {
         Changed(Insert("YScaleFactor")).block->yScale = scale;
     }
 
-    Variant Invoke(std::u16string_view member, CallKind kind,
-                   const std::vector<Variant>& args) override;
-
   private:
     EntityData& Get() {
         Host();
@@ -240,22 +236,6 @@ class SimEntity : public AcadEntity, SimObject {
 
     EntityRef e_;
 };
-
-// The members SimEntity answers by name.
-constexpr Member<SimEntity> EntityMembers[] = {
-    {u"ObjectName", Read<&SimEntity::ObjectName>},
-    {u"Handle", Read<&SimEntity::Handle>},
-    {u"EntityType", Read<&SimEntity::EntityType>},
-    {u"TextString", Read<&SimEntity::TextString>, Write<&SimEntity::put_TextString>},
-    {u"Height", Read<&SimEntity::Height>, Write<&SimEntity::put_Height>},
-    {u"Layer", Read<&SimEntity::Layer>, Write<&SimEntity::put_Layer>},
-    {u"color", Read<&SimEntity::color>, Write<&SimEntity::put_color>},
-};
-
-Variant SimEntity::Invoke(std::u16string_view member, CallKind kind,
-                          const std::vector<Variant>& args) {
-    return InvokeMember<SimEntity>(EntityMembers, *this, member, kind, args);
-}
 
 }  // namespace
 

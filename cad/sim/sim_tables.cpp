@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "cad/sim/lin_file.h"
-#include "cad/sim/member_table.h"
 #include "cad/sim/sim_object_base.h"
 #include "engine/file_path.h"
 
@@ -120,22 +119,7 @@ class SimTextStyle : public SimTableEntry<AcadTextStyle, TextStyleTable> {
         style.pitchAndFamily = pitchAndFamily;
     }
     std::u16string Typeface() override { return Entry().typeface; }
-    Variant Invoke(std::u16string_view member, CallKind kind,
-                   const std::vector<Variant>& args) override;
 };
-
-// The members SimTextStyle answers by name.
-constexpr Member<SimTextStyle> TextStyleMembers[] = {
-    {u"Name", Read<&SimTextStyle::Name>},
-    {u"fontFile", Read<&SimTextStyle::fontFile>, Write<&SimTextStyle::put_fontFile>},
-    {u"TextGenerationFlag", Read<&SimTextStyle::TextGenerationFlag>,
-     Write<&SimTextStyle::put_TextGenerationFlag>},
-};
-
-Variant SimTextStyle::Invoke(std::u16string_view member, CallKind kind,
-                             const std::vector<Variant>& args) {
-    return InvokeMember<SimTextStyle>(TextStyleMembers, *this, member, kind, args);
-}
 
 class SimTextStyles : public SimTable<AcadTextStyles, SimTextStyle, TextStyleTable> {
   public:
@@ -167,20 +151,7 @@ class SimLayer : public SimTableEntry<AcadLayer, LayerTable> {
             InvalidArgument("Lineweight");
         Entry().lineweight = lineweight;
     }
-    Variant Invoke(std::u16string_view member, CallKind kind,
-                   const std::vector<Variant>& args) override;
 };
-
-// The members SimLayer answers by name.
-constexpr Member<SimLayer> LayerMembers[] = {
-    {u"Name", Read<&SimLayer::Name>},
-    {u"color", Read<&SimLayer::color>, Write<&SimLayer::put_color>},
-};
-
-Variant SimLayer::Invoke(std::u16string_view member, CallKind kind,
-                         const std::vector<Variant>& args) {
-    return InvokeMember<SimLayer>(LayerMembers, *this, member, kind, args);
-}
 
 class SimLayers : public SimTable<AcadLayers, SimLayer, LayerTable> {
   public:

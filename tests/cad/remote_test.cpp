@@ -3,30 +3,26 @@
 #include <set>
 #include <tuple>
 
+#include "cad/member_table.h"
 #include "cad/names.h"
 #include "cad/remote/channel.h"
 #include "cad/remote/dispatcher.h"
 #include "cad/remote/loopback.h"
-#include "cad/remote/member_table.h"
 #include "host_fixture.h"
 
 namespace navisaz {
 namespace {
 
-using remote::FindMember;
 using remote::FindMemberById;
-using remote::ObjectType;
 
 TEST(MemberTable, IdentifiersLeadEachCallToItsOwnRow) {
     // Every row is found again by its name and by the identifier the server answers for it,
     // and no two members of one object type share an identifier.
     std::set<std::tuple<ObjectType, std::int32_t, CallKind>> seen;
-    for (const remote::MemberRow& row : remote::MemberTable()) {
+    for (const MemberRow& row : MemberTable()) {
         EXPECT_EQ(FindMember(row.object, row.name, row.kind), &row) << Narrow(row.name);
-        const remote::InvokeFlags flags{.method = row.kind == CallKind::Method,
-                                        .get = row.kind == CallKind::PropertyGet,
-                                        .put = row.kind == CallKind::PropertyPut};
-        EXPECT_EQ(FindMemberById(row.object, remote::ServedDispId(row), flags), &row)
+        EXPECT_EQ(FindMemberById(row.object, remote::ServedDispId(row), remote::FlagsOf(row.kind)),
+                  &row)
             << Narrow(row.name);
         EXPECT_TRUE(seen.emplace(row.object, remote::ServedDispId(row), row.kind).second)
             << Narrow(row.name);
@@ -47,15 +43,15 @@ TEST(MemberTable, EntityMembersByKind) {
         {ObjectType::LwPolyline, u"Coordinates", 1},
         {ObjectType::Hatch, u"PatternScale", 6},
         {ObjectType::BlockReference, u"XScaleFactor", 5},
-        {ObjectType::Point, u"InsertionPoint", remote::NoDispId},  // by name
+        {ObjectType::Point, u"InsertionPoint", NoDispId},  // by name
     };
     for (const Case& c : cases) {
-        const remote::MemberRow* row = FindMember(c.kind, c.member, CallKind::PropertyGet);
+        const MemberRow* row = FindMember(c.kind, c.member, CallKind::PropertyGet);
         ASSERT_NE(row, nullptr) << Narrow(c.member);
         EXPECT_EQ(row->dispId, c.dispId) << Narrow(c.member);
     }
-    EXPECT_EQ(remote::EntityTypeOfObjectName(u"AcDbMText"), ObjectType::MText);
-    EXPECT_EQ(remote::EntityTypeOfObjectName(u"AcDbSpline"), ObjectType::Entity);
+    EXPECT_EQ(EntityTypeOfObjectName(u"AcDbMText"), ObjectType::MText);
+    EXPECT_EQ(EntityTypeOfObjectName(u"AcDbSpline"), ObjectType::Entity);
 }
 
 class Loopback : public testing::HostFixture {

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <optional>
 
+#include "cad/member_table.h"
 #include "cad/names.h"
 #include "cad/sim/lin_file.h"
 #include "cad/sim/sim_objects.h"
@@ -288,7 +290,8 @@ TEST_F(SimHost, LateBindingByNameInAnyCase) {
 
 // What each object answers by name, row by row and in order: properties read and write, a
 // put without a value reads, a read-only property answers its value to a put and keeps it, a
-// method wants its arguments, and a member not in the object's list is not known at all.
+// method wants its arguments, and a member the member table does not give the object's type is
+// not known at all.
 TEST_F(SimHost, LateBoundMembersAnswerAsTheirListsSay) {
     const EntityPtr text = document->ModelSpace()->AddText(u"abc", tacad::MakePoint(0, 0, 0), 2);
     const auto layer = document->Layers()->Item(Variant(u"0"));
@@ -314,13 +317,15 @@ TEST_F(SimHost, LateBoundMembersAnswerAsTheirListsSay) {
         {Document, u"GetVariable", Call, {}, Unknown},
         {Document, u"SetVariable", Call, {Variant(u"CLAYER")}, Unknown},
         {Document, u"activespace", Get, {}, Variant(std::int32_t{1})},
-        {Document, u"ModelSpace", Get, {}, Unknown},
+        {Document, u"TextString", Get, {}, Unknown},
         {Entity, u"Height", Put, {Variant(5.0)}, Variant()},
         {Entity, u"height", Get, {}, Variant(5.0)},
         {Entity, u"EntityType", Put, {Variant(std::int32_t{7})}, Variant(std::int32_t{32})},
-        {Entity, u"Rotation", Get, {}, Unknown},
+        {Entity, u"Rotation", Get, {}, Variant(0.0)},
+        {Entity, u"Lineweight", Get, {}, Unknown},
         {Layer, u"color", Put, {}, Variant(std::int32_t{7})},
-        {Layer, u"Lineweight", Get, {}, Unknown},
+        {Layer, u"Lineweight", Get, {}, Variant(std::int32_t{-3})},
+        {Layer, u"Height", Get, {}, Unknown},
         {Style, u"fontFile", Put, {Variant(u"naskhd.shx")}, Variant()},
         {Style, u"FONTFILE", Get, {}, Variant(u"naskhd.shx")},
         {Style, u"Name", Put, {Variant(u"OTHER")}, Variant(u"Standard")},
@@ -337,6 +342,58 @@ TEST_F(SimHost, LateBoundMembersAnswerAsTheirListsSay) {
     }
     EXPECT_EQ(text->EntityType(), EntityTypeCode::Text);
     EXPECT_EQ(style->Name(), u"Standard");
+}
+
+// The host implements every member of the contract: each row of the member table, called on an
+// object of its type, reaches the host's own method, whatever the host then answers.
+TEST_F(SimHost, AnswersEveryMemberOfTheTable) {
+    const EntityPtr text = document->ModelSpace()->AddText(u"abc", tacad::MakePoint(0, 0, 0), 2);
+    const auto preferences = host->Preferences();
+    const auto selectionSets = document->SelectionSets();
+    const auto styles = document->TextStyles();
+    const auto layers = document->Layers();
+    const auto linetypes = document->Linetypes();
+    const auto layouts = document->Layouts();
+    const std::map<ObjectType, std::shared_ptr<Dispatch>> objects = {
+        {ObjectType::Application, host},
+        {ObjectType::Preferences, preferences},
+        {ObjectType::PreferencesOutput, preferences->Output()},
+        {ObjectType::PreferencesFiles, preferences->Files()},
+        {ObjectType::Documents, host->Documents()},
+        {ObjectType::Document, document},
+        {ObjectType::Block, document->ModelSpace()},
+        {ObjectType::Layouts, layouts},
+        {ObjectType::Layout, layouts->Item(Variant(std::int32_t{0}))},
+        {ObjectType::Plot, document->Plot()},
+        {ObjectType::Utility, document->Utility()},
+        {ObjectType::SelectionSets, selectionSets},
+        {ObjectType::SelectionSet, selectionSets->Add(u"all")},
+        {ObjectType::TextStyles, styles},
+        {ObjectType::TextStyle, styles->Item(Variant(u"Standard"))},
+        {ObjectType::Layers, layers},
+        {ObjectType::Layer, layers->Item(Variant(u"0"))},
+        {ObjectType::Linetypes, linetypes},
+        {ObjectType::Linetype, linetypes->Item(Variant(std::int32_t{0}))},
+    };
+    EXPECT_EQ(TypeOfObject(*text), ObjectType::Text);
+    std::size_t served = 0;
+    for (const MemberRow& row : MemberTable()) {
+        SCOPED_TRACE(std::string(ObjectTypeName(row.object)) + "." + Narrow(row.name));
+        Dispatch& target = IsEntity(row.object) ? *text : *objects.at(row.object);
+        if (!IsEntity(row.object)) {
+            EXPECT_EQ(TypeOfObject(target), row.object);
+        }
+        std::vector<Variant> args(row.arguments.size());
+        try {
+            row.serve(target, args);
+        } catch (const HostError& error) {
+            // A member called without its arguments, or on a kind that lacks it, may fail; one
+            // the host does not implement answers the contract's own failure.
+            EXPECT_STRNE(error.what(), "Object does not support this property or method");
+        }
+        ++served;
+    }
+    EXPECT_GT(served, 100u);
 }
 
 TEST_F(SimHost, TablesHandBackExistingEntries) {

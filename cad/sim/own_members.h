@@ -1,12 +1,10 @@
 #pragma once
 
-// Late binding for the substitute host's objects: each object type lists the members it answers
-// by name in one table, and its Invoke looks the name up there (in any case).
-//
-// A property answers its value to a get, and to a put without a value; a put with a value writes
-// it when the property can be written. A read-only property answers its value to a put too. A
-// method runs with at least its number of arguments; with fewer, the name is not known, as it is
-// when no row has it.
+// Members some of the substitute host's objects answer by name beyond the host contract's (which
+// every object answers through the member table): each such object lists them, and its Invoke
+// looks a name up there (in any case) before the contract's. They answer as the contract's do: a
+// property its value to a get and to a put without a value, a put with a value writes it when the
+// property can be written; a method runs with at least its number of arguments.
 
 #include <cstddef>
 #include <cstdint>
