@@ -222,6 +222,12 @@ class ClientBlock : public Client<AcadBlock, O::Block> {
     std::shared_ptr<AcadLayout> Layout() override { return GetObject<AcadLayout>(u"Layout"); }
 };
 
+// The drawing's blocks: the contract has no interface for them, so they are reached by name.
+class ClientBlocks : public Client<Dispatch, O::Blocks> {
+  public:
+    using Client::Client;
+};
+
 class ClientUtility : public Client<AcadUtility, O::Utility> {
   public:
     using Client::Client;
@@ -452,6 +458,8 @@ std::shared_ptr<Dispatch> MakeClientObject(ObjectType type, std::shared_ptr<Chan
             return std::make_shared<ClientDocument>(std::move(channel));
         case O::Block:
             return std::make_shared<ClientBlock>(std::move(channel));
+        case O::Blocks:
+            return std::make_shared<ClientBlocks>(std::move(channel));
         case O::Layouts:
             return std::make_shared<ClientLayouts>(std::move(channel));
         case O::Layout:

@@ -111,6 +111,8 @@ Variant Dispatcher::Invoke(const ServedObject& target, std::int32_t dispId, Invo
     if (args.size() < row->required || args.size() > row->arguments.size())
         throw BadArgumentCount("Invalid number of parameters.");
     args.resize(row->arguments.size());
+    if (row->serve == nullptr)
+        return target.object->Invoke(row->name, row->kind, args);
     return row->serve(*target.object, args);
 }
 

@@ -149,6 +149,18 @@ std::vector<MemberRow> MakeTable() {
              {V::Variant, V::String, V::Double, V::Double, V::Double, V::Double, V::Variant}, 6,
              V::Object, Serve<&AcadBlock::InsertBlock>, O::BlockReference),
         Get(O::Block, u"Layout", 0x62F, V::Object, Serve<&AcadBlock::Layout>, O::Layout),
+        // Members the contract has no method for, which a batch conversion calls by name: the
+        // host's object answers them by name, and the table says what their results are.
+        Call(O::Documents, u"Open", None, {V::String, V::Variant, V::Variant}, 1, V::Object,
+             nullptr, O::Document),
+        Get(O::Document, u"Blocks", None, V::Object, nullptr, O::Blocks),
+        Call(O::Document, u"Save", None, {}, 0, V::None, nullptr),
+        Call(O::Document, u"SaveAs", None, {V::String, V::Variant, V::Variant}, 1, V::None,
+             nullptr),
+        Call(O::Document, u"Close", None, {V::Variant, V::Variant}, 0, V::None, nullptr),
+        Get(O::Blocks, u"Count", None, V::Int32, nullptr),
+        Call(O::Blocks, u"Item", None, {V::Variant}, 1, V::Object, nullptr, O::Block),
+        Get(O::Block, u"IsXRef", None, V::Bool, nullptr),
         // Layouts.
         Get(O::Layouts, u"Count", None, V::Int32, Serve<&AcadLayouts::Count>),
         Call(O::Layouts, u"Item", None, {V::Variant}, 1, V::Object, Serve<&AcadLayouts::Item>,
@@ -340,6 +352,7 @@ const char* ObjectTypeName(ObjectType type) {
         "documents",
         "document",
         "block",
+        "blocks",
         "layouts",
         "layout",
         "plot",

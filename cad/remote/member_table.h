@@ -25,7 +25,8 @@ enum class ObjectType : std::uint8_t {
     PreferencesFiles,
     Documents,
     Document,
-    Block,  // model space or paper space
+    Block,  // model space, paper space or a block definition
+    Blocks,
     Layouts,
     Layout,
     Plot,
@@ -76,7 +77,8 @@ inline constexpr std::int32_t NoDispId = INT32_MIN;
 
 // Serves one call on the serving side: the object is of the row's type (or an entity of its
 // kind), the arguments are as many as the row declares (left-out optional ones Empty), and
-// out arguments are written back into them.
+// out arguments are written back into them. A member the contract has no method for has none:
+// the host's object answers it by name.
 using ServeFunction = Variant (*)(Dispatch& object, std::vector<Variant>& args);
 
 struct MemberRow {

@@ -1,6 +1,7 @@
 #include "cad/sim/sim_application.h"
 #include "support/shown_texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -54,10 +55,31 @@ class SimDocuments : public AcadDocuments {
         }
         return host_->DocumentObject(host_->drawings[IndexOf(index, host_->drawings.size())]);
     }
+    std::shared_ptr<AcadDocument> Open(const std::u16string& path) {
+        return host_->DocumentObject(host_->OpenDrawingFile(path));
+    }
+    Variant Invoke(std::u16string_view member, CallKind kind,
+                   const std::vector<Variant>& args) override;
 
   private:
     std::shared_ptr<SimApplication> host_;
 };
+
+// The members SimDocuments answers by name: Open takes the file, and leaves read-only opening
+// and passwords (its other arguments) to the file.
+constexpr Member<SimDocuments> DocumentsMembers[] = {
+    {u"Count", Read<&SimDocuments::Count>},
+    {.name = u"Open",
+     .call = [](SimDocuments& documents, const std::vector<Variant>& args) -> Variant {
+         return ToVariant(documents.Open(args[0].ToString()));
+     },
+     .arguments = 1},
+};
+
+Variant SimDocuments::Invoke(std::u16string_view member, CallKind kind,
+                             const std::vector<Variant>& args) {
+    return InvokeMember<SimDocuments>(DocumentsMembers, *this, member, kind, args);
+}
 
 class SimPreferencesOutput : public AcadPreferencesOutput {};
 
@@ -134,6 +156,24 @@ void SimApplication::OpenDrawing(std::shared_ptr<Drawing> drawing) {
     drawing->undo.Reset(*drawing);  // as read: unchanged, nothing to undo
     drawings.push_back(std::move(drawing));
     activeIndex = drawings.size() - 1;
+}
+
+std::shared_ptr<Drawing> SimApplication::OpenDrawingFile(const std::u16string& path) {
+    CheckFree();
+    if (!documentReader)
+        throw HostError("This host cannot open drawing files: " + Narrow(path));
+    std::shared_ptr<Drawing> drawing = documentReader(path);
+    OpenDrawing(drawing);
+    return drawing;
+}
+
+void SimApplication::CloseDrawing(const std::shared_ptr<Drawing>& drawing) {
+    CheckFree();
+    const auto found = std::find(drawings.begin(), drawings.end(), drawing);
+    if (found == drawings.end())
+        throw HostError("The drawing is not open");
+    drawings.erase(found);
+    activeIndex = drawings.empty() ? 0 : drawings.size() - 1;
 }
 
 void SimApplication::Activate(std::size_t index) {

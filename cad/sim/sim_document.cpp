@@ -130,6 +130,27 @@ class SimDocument : public AcadDocument, SimObject {
             throw HostError("This host cannot save drawings");
         host.drawingFileWriter(Data(), path);
     }
+    // Saves the drawing over the file it was opened from.
+    void Save() {
+        const std::u16string path = Data().path;
+        if (path.empty())
+            throw HostError("The drawing " + Narrow(drawing_->name) + " was never saved");
+        SaveAs(path);
+    }
+    // Closes the drawing, saved first when saveChanges says so (to fileName, when given).
+    void Close(const Variant& saveChanges, const Variant& fileName) {
+        if (!saveChanges.IsEmpty() && saveChanges.ToBool()) {
+            if (fileName.IsEmpty())
+                Save();
+            else
+                SaveAs(fileName.ToString());
+        }
+        Host().CloseDrawing(drawing_);
+    }
+    std::shared_ptr<Dispatch> Blocks() {
+        Host();
+        return MakeBlocksObject(host_, drawing_);
+    }
 
     Variant Invoke(std::u16string_view member, CallKind kind,
                    const std::vector<Variant>& args) override;
@@ -160,6 +181,17 @@ constexpr Member<SimDocument> DocumentMembers[] = {
          return {};
      },
      .arguments = 1},
+    {u"Blocks", Read<&SimDocument::Blocks>},
+    {.name = u"Save",
+     .call = [](SimDocument& document, const Arguments&) -> Variant {
+         document.Save();
+         return {};
+     }},
+    {.name = u"Close",
+     .call = [](SimDocument& document, const Arguments& args) -> Variant {
+         document.Close(args.empty() ? Variant() : args[0], args.size() < 2 ? Variant() : args[1]);
+         return {};
+     }},
     {.name = u"SetVariable",
      .call = [](SimDocument& document, const Arguments& args) -> Variant {
          document.SetVariable(args[0].ToString(), args[1]);
