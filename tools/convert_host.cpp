@@ -164,6 +164,8 @@ class DocumentConverter {
     void SplitMText(AcadBlock& block, AcadEntity& mtext, const std::u16string& contents,
                     GlyphDecoder decode) {
         const std::u16string layer = mtext.Layer();
+        // A file may hold an entity on a layer its table lacks (the host makes it on reading).
+        document_.Layers()->Add(layer);
         const std::int32_t color = mtext.color();
         const std::u16string linetype = mtext.Linetype();
         const double linetypeScale = mtext.LinetypeScale();
