@@ -471,6 +471,25 @@ TEST_F(ArchiveThroughHost, EveryVersionGetsTheTextsOfTheDxfLayerAndADamagedDrawi
     EXPECT_EQ(host->drawings.size(), 1u);
 }
 
+TEST_F(ArchiveThroughHost, InPlaceTheHostSavesOverEachDrawingKeepingTheOldOne) {
+    MakeArchiveWith("");
+    const fs::path drawing = folder / "in" / "R2018.dxf";
+    const std::string before = testing::ReadFile(drawing);
+    std::string err, said;
+    ASSERT_EQ(RunThroughHost({"--to", "windows", "--in-place", drawing.string()}, err, said), 0)
+        << err;
+    EXPECT_EQ(testing::ReadFile(folder / "in" / "R2018.bak"), before);
+    const Json after = Strings(drawing);
+    EXPECT_EQ(std::count(after["texts"].begin(), after["texts"].end(), Json(NaskhTyped)), 5);
+    // A dry run opens, converts and closes, and saves nothing.
+    const std::string converted = testing::ReadFile(drawing);
+    ASSERT_EQ(RunThroughHost({"--to", "naskh", "--dry-run", drawing.string()}, err, said), 0)
+        << err;
+    EXPECT_NE(said.find("1/1 " + drawing.string() + ": converted"), std::string::npos) << said;
+    EXPECT_EQ(testing::ReadFile(drawing), converted);
+    EXPECT_EQ(host->drawings.size(), 1u);
+}
+
 TEST_F(ArchiveThroughHost, AHostThatStopsAnsweringEndsTheBatchNamingTheDrawingsDone) {
     MakeArchiveWith("");
     // At the third drawing the user starts a command of the host's own: from then on the host
