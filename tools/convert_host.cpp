@@ -1,6 +1,8 @@
 #include "tools/convert_host.h"
 
 #include <map>
+#include <optional>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -71,11 +73,6 @@ class DocumentConverter {
     }
 
   private:
-    struct StyleInfo {
-        StyleFont font;
-        bool backward = false;
-    };
-
     void ReadStyles(AcadTextStyles& styles) {
         std::map<std::u16string, StyleFont> fonts;
         for (std::int32_t i = 0, count = styles.Count(); i < count; ++i) {
