@@ -251,6 +251,13 @@ class AcadBlock : public AcadCollection<AcadEntity> {
                                                 rotation, password);
     }
     virtual std::shared_ptr<AcadLayout> Layout() { return Forward<&AcadBlock::Layout>(); }
+    // Whether the block is an external reference (another drawing's).
+    virtual bool IsXRef() { return Forward<&AcadBlock::IsXRef>(); }
+};
+
+// Every block of a drawing: model space, paper space and the block definitions.
+class AcadBlocks : public AcadCollection<AcadBlock> {
+  public:
 };
 
 class AcadUtility : public Dispatch {
@@ -393,10 +400,25 @@ class AcadDocument : public Dispatch {
         Forward<&AcadDocument::LoadShapeFile>(fullPath);
     }
     virtual void Regen(std::int32_t which) { Forward<&AcadDocument::Regen>(which); }
+    virtual std::shared_ptr<AcadBlocks> Blocks() { return Forward<&AcadDocument::Blocks>(); }
+    // Saves over the file the drawing was opened from.
+    virtual void Save() { Forward<&AcadDocument::Save>(); }
+    virtual void SaveAs(const std::u16string& fullName) {
+        Forward<&AcadDocument::SaveAs>(fullName);
+    }
+    // Both arguments are optional (Empty): saved first when saveChanges is true, to fileName
+    // when given.
+    virtual void Close(const Variant& saveChanges, const Variant& fileName) {
+        Forward<&AcadDocument::Close>(saveChanges, fileName);
+    }
 };
 
 class AcadDocuments : public AcadCollection<AcadDocument> {
   public:
+    // Opens a drawing file as a new document, the active one.
+    virtual std::shared_ptr<AcadDocument> Open(const std::u16string& fullName) {
+        return Forward<&AcadDocuments::Open>(fullName);
+    }
 };
 
 class AcadPreferencesOutput : public Dispatch {};

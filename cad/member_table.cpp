@@ -133,6 +133,7 @@ std::vector<MemberRow> MakeTable() {
         // The open drawings.
         Get<&AcadDocuments::Count>(O::Documents, u"Count"),
         Method<&AcadDocuments::Item>(O::Documents, u"Item"),
+        Method<&AcadDocuments::Open>(O::Documents, u"Open"),
         // A drawing.
         Get<&Doc::Name>(O::Document, u"Name"),
         Get<&Doc::ModelSpace>(O::Document, u"ModelSpace", 1),
@@ -152,10 +153,18 @@ std::vector<MemberRow> MakeTable() {
         Method<&Doc::GetVariable>(O::Document, u"GetVariable"),
         Method<&Doc::LoadShapeFile>(O::Document, u"LoadShapeFile", 53),
         Method<&Doc::Regen>(O::Document, u"Regen", 54),
+        Get<&Doc::Blocks>(O::Document, u"Blocks"),
+        Method<&Doc::Save>(O::Document, u"Save"),
+        Method<&Doc::SaveAs>(O::Document, u"SaveAs"),
+        Method<&Doc::Close>(O::Document, u"Close").Requires(0),
+        // Every block of a drawing.
+        Get<&AcadBlocks::Count>(O::Blocks, u"Count"),
+        Method<&AcadBlocks::Item>(O::Blocks, u"Item"),
         // Model space and paper space.
         Get<&AcadBlock::Name>(O::Block, u"Name"),
         Get<&AcadBlock::Count>(O::Block, u"Count"),
         Method<&AcadBlock::Item>(O::Block, u"Item"),
+        Get<&AcadBlock::IsXRef>(O::Block, u"IsXRef"),
         Method<&AcadBlock::AddText>(O::Block, u"AddText", 0x624).Yields(O::Text),
         Method<&AcadBlock::AddMText>(O::Block, u"AddMText", 0x619).Yields(O::MText),
         Method<&AcadBlock::AddLeader>(O::Block, u"AddLeader", 0x618).Yields(O::Leader),

@@ -26,7 +26,8 @@ namespace navisaz {
     X(PreferencesFiles, AcadPreferencesFiles, "files preferences")    \
     X(Documents, AcadDocuments, "documents")                          \
     X(Document, AcadDocument, "document")                             \
-    X(Block, AcadBlock, "block") /* model space or paper space */     \
+    X(Block, AcadBlock, "block") /* a space or a block definition */  \
+    X(Blocks, AcadBlocks, "blocks")                                   \
     X(Layouts, AcadLayouts, "layouts")                                \
     X(Layout, AcadLayout, "layout")                                   \
     X(Plot, AcadPlot, "plot")                                         \

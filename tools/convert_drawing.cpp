@@ -13,6 +13,7 @@
 #include "commands/conversions.h"
 #include "engine/typed_text.h"
 #include "tools/convert_bytes.h"
+#include "tools/convert_text.h"
 
 namespace navisaz {
 
@@ -21,59 +22,8 @@ namespace {
 using sim::EntityData;
 using sim::EntityKind;
 using sim::EntityRef;
-using ParagraphConverter = std::function<std::u16string(const std::u16string&)>;
 
 constexpr int BackwardBit = 2;  // of a text's generation flags
-
-bool Blank(std::u16string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char16_t u) { return u == u' '; });
-}
-
-// A paragraph about to become a single-line text, which has no format codes: the multi-line
-// text's non-breaking space code "\~" (GIS programs write every space so) becomes a space.
-std::u16string WithPlainSpaces(std::u16string paragraph) {
-    for (std::size_t at = paragraph.find(u"\\~"); at != std::u16string::npos;
-         at = paragraph.find(u"\\~", at + 1))
-        paragraph.replace(at, 2, u" ");
-    return paragraph;
-}
-
-// Multi-line contents with their text runs converted and the format codes between them kept:
-// groups, paragraph and line codes, and the codes that run to their ";" (font, height, width,
-// colour, stacking, ...).
-std::u16string ConvertedRuns(std::u16string_view contents, const ParagraphConverter& convert) {
-    constexpr std::u16string_view CodesWithArgument = u"fFHWQTACcpaS";
-    std::u16string out;
-    std::u16string run;
-    const auto flush = [&] {
-        if (!run.empty())
-            out += convert(run);
-        run.clear();
-    };
-    std::size_t i = 0;
-    while (i < contents.size()) {
-        const char16_t c = contents[i];
-        if (c == u'{' || c == u'}') {
-            flush();
-            out += c;
-            ++i;
-        } else if (c == u'\\' && i + 1 < contents.size()) {
-            flush();
-            std::size_t end = i + 2;
-            if (CodesWithArgument.find(contents[i + 1]) != std::u16string_view::npos) {
-                const std::size_t semicolon = contents.find(u';', i);
-                end = semicolon == std::u16string_view::npos ? contents.size() : semicolon + 1;
-            }
-            out += contents.substr(i, end - i);
-            i = end;
-        } else {
-            run += c;
-            ++i;
-        }
-    }
-    flush();
-    return out;
-}
 
 // The tags of an attribute or attribute definition that a conversion reads and changes.
 struct AttributeTags {
@@ -91,7 +41,8 @@ class DrawingConverter {
           options_(options),
           source_(std::move(source)),
           fonts_(*drawing, options.namedStyles),
-          bytes_(source_->encoding, options.codePage) {}
+          bytes_(source_->encoding, options.codePage),
+          conversion_(options, NaskhPage()) {}
 
     DrawingConversion Run() {
         ConvertAll(drawing_->modelSpace);
@@ -117,27 +68,14 @@ class DrawingConverter {
     }
 
   private:
-    // What happens to a text in a style: its decoder when it is converted, nothing to do, or
-    // skipped (and reported).
-    enum class Verdict { Convert, Leave, Skip };
-    Verdict Judge(const std::string& kind, const std::string& handle,
-                  const std::u16string& styleName, std::u16string_view text, GlyphDecoder& decode) {
-        const StyleFont font = fonts_.Of(styleName);
-        if (text.empty())
-            return Verdict::Leave;
-        if (options_.target == ConversionTarget::Naskh)
-            return font.kind == StyleFont::Kind::Windows && HoldsPersian(text) ? Verdict::Convert
-                                                                               : Verdict::Leave;
-        if (font.kind == StyleFont::Kind::UnknownPersian) {
-            Skip(kind, handle, styleName,
-                 "its font " + Narrow(font.file) +
-                     " is a Persian font whose glyph codes are not known; not guessed");
-            return Verdict::Skip;
-        }
-        if (font.kind != StyleFont::Kind::Glyph)
-            return Verdict::Leave;
-        decode = RowOf(font.glyph).decode;
-        return Verdict::Convert;
+    // Whether the text converts (decode set for its glyph font); a skipped text is reported.
+    bool Judge(const std::string& kind, const std::string& handle, const std::u16string& styleName,
+               std::u16string_view text, GlyphDecoder& decode) {
+        const TextVerdict verdict = JudgeText(options_, fonts_.Of(styleName), text);
+        if (verdict.kind == TextVerdict::Kind::Skip)
+            Skip(kind, handle, styleName, verdict.reason);
+        decode = verdict.decode;
+        return verdict.kind == TextVerdict::Kind::Convert;
     }
 
     void Skip(const std::string& kind, const std::string& handle, const std::u16string& style,
@@ -197,7 +135,7 @@ class DrawingConverter {
                 continue;
             const std::string kind = e.kind == EntityKind::Text ? "TEXT" : "MTEXT";
             GlyphDecoder decode = nullptr;
-            if (Judge(kind, Narrow(e.handle), e.style, e.text, decode) != Verdict::Convert)
+            if (!Judge(kind, Narrow(e.handle), e.style, e.text, decode))
                 continue;
             if (e.kind == EntityKind::Text)
                 ConvertText(e, decode);
@@ -212,26 +150,19 @@ class DrawingConverter {
         std::erase_if(container, [](const EntityRef& e) { return e->erased; });
     }
 
+    // What a converted text is made of: for --to windows the glyph text behind it.
+    std::u16string Source(const EntityData& e) const {
+        return conversion_.ToWindows() ? GlyphText(e) : e.text;
+    }
+
     void ConvertText(EntityData& e, GlyphDecoder decode) {
         Point3 low, high;
         sim::TextExtents(e, WidthFactor(e.style), low, high);
-        int direction = 0;
-        if (options_.target == ConversionTarget::Windows) {
-            // A backward text reaches to the left of its insertion point; drawn forwards now, it
-            // moves back by the share of its diagonal the conversion to Naskh moves a text on,
-            // so that it stays where it was.
-            if (e.backward || StyleDrawsBackward(e.style))
-                direction = -1;
-            e.text = DecodedGlyphText(decode, GlyphText(e));
-            e.style = WindowsFontStyle;
-            e.backward = false;
-        } else {
-            e.text = TypedTextToNaskh(e.text, NaskhPage());
-            e.style = NaskhStyle;
-            // The Naskh style draws backwards, and a text takes that from its new style.
-            e.backward = true;
-            direction = 1;
-        }
+        const int direction = conversion_.Shift(e.backward || StyleDrawsBackward(e.style));
+        e.text = conversion_.Text(decode, Source(e));
+        e.style = conversion_.Style();
+        // The Naskh style draws backwards, and a text takes that from its new style.
+        e.backward = conversion_.Backward();
         if (direction == 0)
             return;
         const mcoor2d point = NaskhShiftedPoint(low, high, e.insertion, e.rotation, direction);
@@ -239,31 +170,19 @@ class DrawingConverter {
     }
 
     void ConvertMTextWhole(EntityData& e, GlyphDecoder decode) {
-        e.text = ConvertedRuns(GlyphText(e), [decode](const std::u16string& run) {
-            return DecodedGlyphText(decode, run);
-        });
-        e.style = WindowsFontStyle;
+        e.text = conversion_.WholeMText(decode, GlyphText(e));
+        e.style = conversion_.Style();
     }
 
     // Each paragraph as a single-line text where the command puts it, in the multi-line text's
     // space or block, on its layer and with its colour; then the multi-line text goes.
     void SplitMText(const EntityRef& mtext, std::vector<EntityRef>& container,
                     GlyphDecoder decode) {
-        const bool toWindows = options_.target == ConversionTarget::Windows;
-        const CodePage page = NaskhPage();
-        const ParagraphConverter convert =
-            toWindows ? ParagraphConverter([decode](const std::u16string& paragraph) {
-                return DecodedParagraph(decode, WithPlainSpaces(paragraph));
-            })
-                      : ParagraphConverter([page](const std::u16string& paragraph) {
-                            return NaskhParagraph(page, WithPlainSpaces(paragraph));
-                        });
-        const char16_t* style = toWindows ? WindowsFontStyle : NaskhStyle;
         const EntityData& m = *mtext;
-        for (const mText& record : ParagraphTexts(toWindows ? GlyphText(m) : m.text, m.insertion,
-                                                  m.height, m.rotation, convert, style)) {
-            // As the host's AddText: no text for an empty line or a zero height.
-            if (Blank(record.TextString) || record.Height == 0)
+        for (const mText& record :
+             ParagraphTexts(Source(m), m.insertion, m.height, m.rotation,
+                            conversion_.Paragraphs(decode), conversion_.Style())) {
+            if (!MakesText(record))
                 continue;
             auto text = std::make_shared<EntityData>();
             text->kind = EntityKind::Text;
@@ -277,8 +196,8 @@ class DrawingConverter {
             text->insertion = {static_cast<double>(record.X), static_cast<double>(record.Y), 0};
             text->height = static_cast<double>(record.Height);
             text->rotation = static_cast<double>(record.Rotation);
-            text->style = style;
-            text->backward = !toWindows;
+            text->style = conversion_.Style();
+            text->backward = conversion_.Backward();
             container.push_back(text);
         }
         mtext->erased = true;  // leaves its space or block once all are converted
@@ -334,24 +253,21 @@ class DrawingConverter {
         const std::string_view raw = file[*a.contents].value;
         const std::u16string text = encoding.Decode(raw);
         GlyphDecoder decode = nullptr;
-        if (Judge(kind, a.handle, style, text, decode) != Verdict::Convert)
+        if (!Judge(kind, a.handle, style, text, decode))
             return;
         if (a.multiLine) {
-            Skip(kind, a.handle, style, "a multi-line attribute: not converted");
+            Skip(kind, a.handle, style, MultiLineAttributeReason);
             return;
         }
-        const bool toWindows = options_.target == ConversionTarget::Windows;
+        const bool toWindows = conversion_.ToWindows();
         const int flags = a.flags ? dxf::Integer(file[*a.flags]) : 0;
         std::vector<std::pair<int, std::string>>& added = result_.patches[*a.contents].added;
         // An attribute drawn backwards moves as a text does, on to Naskh and back from it.
-        const bool movesBack =
-            toWindows && ((flags & BackwardBit) != 0 || StyleDrawsBackward(style));
-        if (toWindows)
-            Patch(*a.contents,
-                  encoding.Encode(DecodedGlyphText(decode, bytes_.GlyphText(raw, text))));
-        else
-            Patch(*a.contents, encoding.Encode(TypedTextToNaskh(text, NaskhPage())));
-        if (!toWindows || movesBack) {
+        const int direction =
+            conversion_.Shift((flags & BackwardBit) != 0 || StyleDrawsBackward(style));
+        Patch(*a.contents, encoding.Encode(conversion_.Text(
+                               decode, toWindows ? bytes_.GlyphText(raw, text) : text)));
+        if (direction != 0) {
             EntityData probe;
             probe.kind = EntityKind::Text;
             probe.text = text;
@@ -364,7 +280,7 @@ class DrawingConverter {
             Point3 low, high;
             sim::TextExtents(probe, WidthFactor(style), low, high);
             const mcoor2d point =
-                NaskhShiftedPoint(low, high, probe.insertion, probe.rotation, movesBack ? -1 : 1);
+                NaskhShiftedPoint(low, high, probe.insertion, probe.rotation, direction);
             const double dx = point.x - probe.insertion.x;
             const double dy = point.y - probe.insertion.y;
             const auto move = [&](std::optional<std::size_t> at, double by) {
@@ -380,7 +296,7 @@ class DrawingConverter {
                     Patch(*z, "0.0");
             }
         }
-        const std::string newStyle = encoding.Encode(toWindows ? WindowsFontStyle : NaskhStyle);
+        const std::string newStyle = encoding.Encode(conversion_.Style());
         if (a.style)
             Patch(*a.style, newStyle);
         else
@@ -398,6 +314,7 @@ class DrawingConverter {
     std::shared_ptr<const dxf::FileSource> source_;
     StyleFonts fonts_;
     GlyphBytes bytes_;
+    TextConversion conversion_;
     DrawingConversion result_;
 };
 

@@ -13,11 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsDxfName(const fs::path& path) {
+bool HasExtension(const fs::path& path, const std::vector<std::string>& extensions) {
     std::string extension = PathToUtf8(path.extension());
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".dxf";
+    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
 // The path made absolute and plain, for telling files and folders apart from one another.
@@ -35,7 +35,8 @@ bool Inside(const fs::path& path, const fs::path& folder) {
 }  // namespace
 
 DrawingListing ListDrawings(const std::vector<fs::path>& paths,
-                            const std::optional<fs::path>& outputFolder) {
+                            const std::optional<fs::path>& outputFolder,
+                            const std::vector<std::string>& extensions) {
     DrawingListing listing;
     const std::optional<fs::path> skipped =
         outputFolder ? std::optional<fs::path>(Plain(*outputFolder)) : std::nullopt;
@@ -74,7 +75,7 @@ DrawingListing ListDrawings(const std::vector<fs::path>& paths,
                 walk.disable_recursion_pending();
                 continue;
             }
-            if (entry.is_regular_file(kindError) && IsDxfName(entry.path()) &&
+            if (entry.is_regular_file(kindError) && HasExtension(entry.path(), extensions) &&
                 !(skipped && Inside(Plain(entry.path()), *skipped))) {
                 add(entry.path(), entry.path().lexically_relative(path));
             }

@@ -5,8 +5,12 @@
 namespace navisaz {
 
 StyleFont FontOfStyle(const sim::TextStyleData& style) {
+    return FontOfStyle(style.fontFile, style.typeface);
+}
+
+StyleFont FontOfStyle(std::u16string_view fontFile, std::u16string_view typeface) {
     StyleFont font;
-    font.file = StyleFontFile(style.fontFile, style.typeface);
+    font.file = StyleFontFile(fontFile, typeface);
     const FontFileKind kind = KindOfFontFile(font.file);
     font.kind = kind.kind;
     font.glyph = kind.glyph;
@@ -17,6 +21,18 @@ StyleFonts::StyleFonts(const sim::Drawing& drawing,
                        const std::map<std::u16string, GlyphFont>& named) {
     for (const sim::TextStyleData& style : drawing.textStyles)
         fonts_[FoldCase(style.name)] = FontOfStyle(style);
+    Name(named);
+}
+
+StyleFonts::StyleFonts(const std::map<std::u16string, StyleFont>& fonts,
+                       const std::map<std::u16string, GlyphFont>& named) {
+    for (const auto& [name, font] : fonts)
+        fonts_[FoldCase(name)] = font;
+    Name(named);
+}
+
+// The styles the user named are taken as glyph texts of the font given.
+void StyleFonts::Name(const std::map<std::u16string, GlyphFont>& named) {
     for (const auto& [name, glyph] : named) {
         StyleFont& font = fonts_[FoldCase(name)];
         font.kind = StyleFont::Kind::Glyph;

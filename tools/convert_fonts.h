@@ -24,6 +24,7 @@ struct StyleFont {
 
 // What the font file of a style is (a file name with or without its folder and extension, any
 // case; a TrueType font given by its typeface counts as that name with ".ttf").
+StyleFont FontOfStyle(std::u16string_view fontFile, std::u16string_view typeface);
 StyleFont FontOfStyle(const sim::TextStyleData& style);
 
 // The fonts of a drawing's styles, by folded style name, with the styles the user named taken
@@ -31,10 +32,14 @@ StyleFont FontOfStyle(const sim::TextStyleData& style);
 class StyleFonts {
   public:
     StyleFonts(const sim::Drawing& drawing, const std::map<std::u16string, GlyphFont>& named);
+    // From the fonts of the styles by name, as the host tells them.
+    StyleFonts(const std::map<std::u16string, StyleFont>& fonts,
+               const std::map<std::u16string, GlyphFont>& named);
     // The font of the named style; a style the drawing lacks is the host's "Standard" font.
     StyleFont Of(const std::u16string& styleName) const;
 
   private:
+    void Name(const std::map<std::u16string, GlyphFont>& named);
     std::map<std::u16string, StyleFont> fonts_;
 };
 

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <thread>
 
+#include "adapter/cadole.h"
 #include "cad/dxf/dxf_file.h"
 #include "cad/dxf/text_encoding.h"
 #include "cad/names.h"
@@ -17,7 +18,13 @@
 #include "engine/file_path.h"
 #include "engine/glyph_fonts.h"
 #include "tools/convert_files.h"
+#include "tools/convert_host.h"
 #include "tools/convert_report.h"
+
+// Last: its macros rename some Windows API names the headers above may use.
+#ifdef _WIN32
+#include "cad/com/com_client.h"
+#endif
 
 namespace navisaz {
 
@@ -32,6 +39,7 @@ struct BatchOptions {
     bool keepBackup = true;
     bool dryRun = false;
     bool keepCodePage = false;  // drawings before R2007 keep their code page, with escapes
+    bool throughHost = false;   // the running host opens, converts and saves each drawing
     unsigned jobs = 1;
     std::optional<fs::path> report;
     ReportFormat reportFormat = ReportFormat::Json;
@@ -192,6 +200,55 @@ std::vector<FileOutcome> ConvertAll(const std::vector<DrawingFile>& files,
     return outcomes;
 }
 
+// The host the user has running, under the first ProgID of the list that answers; none when no
+// host runs.
+std::shared_ptr<AcadApplication> RunningHost(HostLocator& locator) {
+    for (const char16_t* progId : HostProgIds) {
+        try {
+            return locator.GetActiveObject(progId);
+        } catch (const HostLookupError&) {
+        }
+    }
+    return nullptr;
+}
+
+// Every drawing through the running host, one after the other (the host works on one drawing at
+// a time), a line for each as it is done. A host that goes away or stops answering ends the
+// batch with an error naming the drawings done; the rest are reported not converted.
+std::vector<FileOutcome> ConvertAllThroughHost(AcadApplication& host,
+                                               const std::vector<DrawingFile>& files,
+                                               const BatchOptions& options, std::ostream& out,
+                                               std::ostream& err) {
+    const HostSave save = options.dryRun    ? HostSave::Nowhere
+                          : options.inPlace ? HostSave::InPlace
+                                            : HostSave::AsOutput;
+    std::vector<FileOutcome> outcomes;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        outcomes.push_back(ConvertFileThroughHost(host, files[i], options.conversion, save));
+        const FileStatus status = outcomes.back().status;
+        out << i + 1 << '/' << files.size() << ' ' << PathToUtf8(files[i].input) << ": "
+            << NameOf(status) << std::endl;
+        if (status != FileStatus::Failed)
+            continue;
+        const std::optional<std::string> silence = HostSilence(host);
+        if (!silence)
+            continue;
+        std::string done;
+        for (const FileOutcome& outcome : outcomes) {
+            if (outcome.status != FileStatus::Failed)
+                done += (done.empty() ? "" : ", ") + PathToUtf8(outcome.input);
+        }
+        err << "navisaz-convert: the host went away or stopped answering (" << *silence
+            << ") at drawing " << i + 1 << " of " << files.size()
+            << "; the drawings done: " << (done.empty() ? "none" : done) << '\n';
+        for (std::size_t k = i + 1; k < files.size(); ++k)
+            outcomes.push_back({.input = files[k].input,
+                                .error = "not converted: the host went away or stopped answering"});
+        break;
+    }
+    return outcomes;
+}
+
 std::string Summary(const std::vector<FileOutcome>& outcomes) {
     std::map<FileStatus, std::size_t> byStatus;
     std::map<std::string, int> texts;
@@ -218,6 +275,10 @@ void CheckUsage(BatchOptions& options, const std::string& fromName,
         throw UsageError{
             "say where the converted drawings go: --out DIR or --in-place "
             "(or --dry-run to only report)"};
+    if (options.throughHost && options.keepCodePage)
+        throw UsageError{"--keep-codepage: with --host the host writes each drawing as it saves"};
+    if (options.throughHost && options.inPlace && !options.keepBackup)
+        throw UsageError{"--no-backup: with --host the host keeps a backup as it is set to"};
     if (options.conversion.keepMText && options.conversion.target == ConversionTarget::Naskh)
         throw UsageError{
             "--keep-mtext goes with --to windows: a multi-line text cannot be drawn "
@@ -246,14 +307,14 @@ void CheckUsage(BatchOptions& options, const std::string& fromName,
 }  // namespace
 
 int ConvertTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                bool showProgress) {
+                bool showProgress, HostLocator* hosts) {
     CLI::App app{
         "Converts the texts of DXF drawings, whole folders at once, between the Persian "
         "glyph fonts (Naskh, Shiraz2, IPT) and Windows fonts.",
         "navisaz-convert"};
     BatchOptions options;
     std::string to, fromName, fontName = Narrow(ControlDefault(Control::WindowsFont));
-    std::string outputFolder, report;
+    std::string outputFolder, report, hostKind;
     std::vector<std::string> paths, styles;
     std::optional<int> codePage;
     bool noBackup = false;
@@ -288,6 +349,10 @@ int ConvertTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     app.add_option(
         "--codepage", codePage,
         "what R2007 and later drawings' glyph texts were widened with (1256, 1252, ...)");
+    app.add_option("--host", hostKind,
+                   "com: the CAD host running on this computer (AutoCAD, over COM) opens, "
+                   "converts and saves each drawing, DWG files too; one drawing at a time")
+        ->check(CLI::IsMember({"com"}));
     app.add_option("paths", paths, "drawings and folders of drawings")->required();
     try {
         app.parse(argc, argv);
@@ -295,6 +360,7 @@ int ConvertTool(int argc, const char* const* argv, std::ostream& out, std::ostre
         return app.exit(error, out, err) == 0 ? 0 : 2;
     }
     options.keepBackup = !noBackup;
+    options.throughHost = !hostKind.empty();
     options.conversion.target = to == "naskh" ? ConversionTarget::Naskh : ConversionTarget::Windows;
     options.conversion.windowsFont = Widen(fontName);
     if (!outputFolder.empty())
@@ -307,11 +373,34 @@ int ConvertTool(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "navisaz-convert: " << error.message << '\n';
         return 2;
     }
+    std::shared_ptr<AcadApplication> host;
+    if (options.throughHost) {
+#ifdef _WIN32
+        com::ComLocator system;
+        host = RunningHost(hosts ? *hosts : system);
+#else
+        if (!hosts) {
+            err << "navisaz-convert: --host com: COM is only on Windows\n";
+            return 2;
+        }
+        host = RunningHost(*hosts);
+#endif
+        if (!host) {
+            err << "navisaz-convert: no CAD host is running (none answers under "
+                << Narrow(HostProgIds.front()) << " down to " << Narrow(HostProgIds.back())
+                << "): start AutoCAD, then convert again\n";
+            return 1;
+        }
+    }
     std::vector<fs::path> inputs;
     for (const std::string& path : paths)
         inputs.push_back(PathFromUtf8(path));
-    const DrawingListing listing = ListDrawings(inputs, options.outputFolder);
-    std::vector<FileOutcome> outcomes = ConvertAll(listing.files, options, err, showProgress);
+    const DrawingListing listing =
+        options.throughHost ? ListDrawings(inputs, options.outputFolder, {".dwg", ".dxf"})
+                            : ListDrawings(inputs, options.outputFolder);
+    std::vector<FileOutcome> outcomes =
+        host ? ConvertAllThroughHost(*host, listing.files, options, out, err)
+             : ConvertAll(listing.files, options, err, showProgress);
     for (const ListingFailure& failure : listing.failures)
         outcomes.push_back({.input = failure.path, .error = failure.reason});
     bool failed = false;

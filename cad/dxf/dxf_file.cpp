@@ -282,17 +282,23 @@ fs::path BlockDrawingFile(const fs::path& requested) {
 namespace navisaz::dxf {
 
 void ReadDrawingFilesAsDxf(sim::SimApplication& host) {
-    host.drawingFileReader = [](const std::u16string& path) {
-        std::u16string portable = path;
+    // The reader of one file: as given, or for an insert the DXF beside a missing ".dwg".
+    const auto reader = [](bool asBlock) {
+        return [asBlock](const std::u16string& path) {
+            std::u16string portable = path;
 #ifndef _WIN32
-        std::replace(portable.begin(), portable.end(), u'\\', u'/');
+            std::replace(portable.begin(), portable.end(), u'\\', u'/');
 #endif
-        try {
-            return OpenDxf(BlockDrawingFile(fs::path(portable)));
-        } catch (const DxfError& error) {
-            throw HostError(error.what());
-        }
+            const fs::path file(portable);
+            try {
+                return OpenDxf(asBlock ? BlockDrawingFile(file) : file);
+            } catch (const DxfError& error) {
+                throw HostError(error.what());
+            }
+        };
     };
+    host.drawingFileReader = reader(true);
+    host.documentReader = reader(false);
 }
 
 void SaveDrawingsAsDxf(sim::SimApplication& host) {

@@ -109,9 +109,10 @@ class SimApplication;
 
 namespace navisaz::dxf {
 
-// Lets the host insert drawing files as blocks: the file (or the DXF beside a missing ".dwg") is
-// read as DXF; a path written with backslashes is taken as the same path with slashes. A file
-// that cannot be read fails the insert as a host error.
+// Lets the host insert drawing files as blocks (the file, or the DXF beside a missing ".dwg") and
+// open them as documents (Documents.Open, the file itself), read as DXF; a path written with
+// backslashes is taken as the same path with slashes. A file that cannot be read fails the call
+// as a host error.
 void ReadDrawingFilesAsDxf(sim::SimApplication& host);
 // Lets the host save its drawings as DXF files (Document.SaveAs).
 void SaveDrawingsAsDxf(sim::SimApplication& host);

@@ -1,6 +1,7 @@
 #include "cad/sim/sim_application.h"
 #include "support/shown_texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -53,6 +54,10 @@ class SimDocuments : public AcadDocuments {
             throw HostError("Key not found: " + Narrow(index.ToString()));
         }
         return host_->DocumentObject(host_->drawings[IndexOf(index, host_->drawings.size())]);
+    }
+    // Read-only opening and passwords are left to the file.
+    std::shared_ptr<AcadDocument> Open(const std::u16string& path) override {
+        return host_->DocumentObject(host_->OpenDrawingFile(path));
     }
 
   private:
@@ -134,6 +139,24 @@ void SimApplication::OpenDrawing(std::shared_ptr<Drawing> drawing) {
     drawing->undo.Reset(*drawing);  // as read: unchanged, nothing to undo
     drawings.push_back(std::move(drawing));
     activeIndex = drawings.size() - 1;
+}
+
+std::shared_ptr<Drawing> SimApplication::OpenDrawingFile(const std::u16string& path) {
+    CheckFree();
+    if (!documentReader)
+        throw HostError("This host cannot open drawing files: " + Narrow(path));
+    std::shared_ptr<Drawing> drawing = documentReader(path);
+    OpenDrawing(drawing);
+    return drawing;
+}
+
+void SimApplication::CloseDrawing(const std::shared_ptr<Drawing>& drawing) {
+    CheckFree();
+    const auto found = std::find(drawings.begin(), drawings.end(), drawing);
+    if (found == drawings.end())
+        throw HostError("The drawing is not open");
+    drawings.erase(found);
+    activeIndex = drawings.empty() ? 0 : drawings.size() - 1;
 }
 
 void SimApplication::Activate(std::size_t index) {

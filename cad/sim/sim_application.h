@@ -38,6 +38,11 @@ class SimApplication : public AcadApplication, public CommandLineHost {
     std::shared_ptr<Drawing> NewDrawing();
     void OpenDrawing(std::shared_ptr<Drawing> drawing);  // becomes the active one
     void Activate(std::size_t index);
+    // Opens a drawing file as a new document, the active one (Documents.Open).
+    std::shared_ptr<Drawing> OpenDrawingFile(const std::u16string& path);
+    // Closes a drawing without saving it (Document.Close); the last one opened before it becomes
+    // the active one.
+    void CloseDrawing(const std::shared_ptr<Drawing>& drawing);
 
     Operator& User() const { return *user_; }
     // The user's answer to a question; the question's prompt goes into the history first, as the
@@ -53,6 +58,9 @@ class SimApplication : public AcadApplication, public CommandLineHost {
 
     std::vector<std::u16string> supportFolders;  // the support file search path
     DrawingFileReader drawingFileReader;
+    // Documents.Open, by name: reads a drawing file to open as a document of its own; without a
+    // reader the host cannot open drawings.
+    DrawingFileReader documentReader;
     // Document.SaveAs, by name; without a writer the host cannot save.
     DrawingFileWriter drawingFileWriter;
     // Application.Quit, by name: what ends the host's process, where it has one of its own.

@@ -124,11 +124,32 @@ class SimDocument : public AcadDocument, SimObject {
     }
 
     // Saves the drawing to a file (the host's writer does).
-    void SaveAs(const std::u16string& path) {
+    void SaveAs(const std::u16string& path) override {
         SimApplication& host = Host();
         if (!host.drawingFileWriter)
             throw HostError("This host cannot save drawings");
         host.drawingFileWriter(Data(), path);
+    }
+    // Saves the drawing over the file it was opened from.
+    void Save() override {
+        const std::u16string path = Data().path;
+        if (path.empty())
+            throw HostError("The drawing " + Narrow(drawing_->name) + " was never saved");
+        SaveAs(path);
+    }
+    // Closes the drawing, saved first when saveChanges says so (to fileName, when given).
+    void Close(const Variant& saveChanges, const Variant& fileName) override {
+        if (!saveChanges.IsEmpty() && saveChanges.ToBool()) {
+            if (fileName.IsEmpty())
+                Save();
+            else
+                SaveAs(fileName.ToString());
+        }
+        Host().CloseDrawing(drawing_);
+    }
+    std::shared_ptr<AcadBlocks> Blocks() override {
+        Host();
+        return MakeBlocksObject(host_, drawing_);
     }
 
     Variant Invoke(std::u16string_view member, CallKind kind,
@@ -136,16 +157,9 @@ class SimDocument : public AcadDocument, SimObject {
 };
 
 // The members SimDocument answers by name besides the contract's.
-using Arguments = std::vector<Variant>;
 constexpr Member<SimDocument> DocumentMembers[] = {
     {u"ActiveTextStyle", Read<&SimDocument::ActiveTextStyle>,
      Write<&SimDocument::put_ActiveTextStyle>},
-    {.name = u"SaveAs",
-     .call = [](SimDocument& document, const Arguments& args) -> Variant {
-         document.SaveAs(args[0].ToString());
-         return {};
-     },
-     .arguments = 1},
 };
 
 Variant SimDocument::Invoke(std::u16string_view member, CallKind kind,

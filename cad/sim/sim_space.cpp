@@ -1,4 +1,7 @@
-// Model space and paper space (the blocks a document draws into) and the layouts that show them.
+// Model space and paper space (the blocks a document draws into), the layouts that show them,
+// and the drawing's block definitions.
+
+#include <algorithm>
 
 #include "cad/sim/sim_object_base.h"
 #include "cad/sim/sim_objects.h"
@@ -29,14 +32,23 @@ class SimLayouts : public AcadLayouts, SimObject {
     }
 };
 
+constexpr const char16_t* ModelSpaceName = u"*Model_Space";
+constexpr const char16_t* PaperSpaceName = u"*Paper_Space";
+
+// Model space, paper space, or a block definition (named by definition).
 class SimBlock : public AcadBlock, SimObject {
   public:
-    SimBlock(std::shared_ptr<SimApplication> host, std::shared_ptr<Drawing> drawing, bool model)
-        : SimObject(std::move(host), std::move(drawing)), model_(model) {}
+    SimBlock(std::shared_ptr<SimApplication> host, std::shared_ptr<Drawing> drawing, bool model,
+             std::u16string definition = {})
+        : SimObject(std::move(host), std::move(drawing)),
+          model_(model),
+          definition_(std::move(definition)) {}
 
     std::u16string Name() override {
         Host();
-        return model_ ? u"*Model_Space" : u"*Paper_Space";
+        if (!definition_.empty())
+            return Definition().name;
+        return model_ ? ModelSpaceName : PaperSpaceName;
     }
     std::int32_t Count() override { return static_cast<std::int32_t>(Space().size()); }
     EntityPtr Item(const Variant& index) override {
@@ -110,11 +122,28 @@ class SimBlock : public AcadBlock, SimObject {
     }
     std::shared_ptr<AcadLayout> Layout() override {
         Host();
+        if (!definition_.empty())
+            throw HostError("The block " + Narrow(definition_) + " is not a layout's");
         return MakeLayoutObject(model_);
+    }
+    // No block of this host is an external reference.
+    bool IsXRef() override {
+        Name();  // the host is free and the block is there
+        return false;
     }
 
   private:
-    std::vector<EntityRef>& Space() const { return model_ ? Data().modelSpace : Data().paperSpace; }
+    BlockDefinition& Definition() const {
+        BlockDefinition* block = Data().FindBlock(definition_);
+        if (block == nullptr)
+            throw HostError("The block " + Narrow(definition_) + " is gone");
+        return *block;
+    }
+    std::vector<EntityRef>& Space() const {
+        if (!definition_.empty())
+            return Definition().entities;
+        return model_ ? Data().modelSpace : Data().paperSpace;
+    }
     EntityPtr Wrap(EntityRef e) const { return MakeEntityObject(host_, drawing_, std::move(e)); }
 
     // Reads a drawing file and (re)defines the block named after it from its model space.
@@ -148,9 +177,52 @@ class SimBlock : public AcadBlock, SimObject {
     }
 
     bool model_;
+    std::u16string definition_;
+};
+
+// Every block of the drawing, as the host's Blocks collection lists them: model space, paper
+// space, then the block definitions. Reached by name only.
+class SimBlocks : public AcadBlocks, SimObject {
+  public:
+    using SimObject::SimObject;
+
+    std::int32_t Count() override { return static_cast<std::int32_t>(Names().size()); }
+    std::shared_ptr<AcadBlock> Item(const Variant& index) override {
+        const std::vector<std::u16string> names = Names();
+        std::size_t at = 0;
+        if (index.IsString()) {
+            const auto found = std::find_if(names.begin(), names.end(), [&](const auto& name) {
+                return SameName(name, index.ToString());
+            });
+            if (found == names.end())
+                throw HostError("Key not found: " + Narrow(index.ToString()));
+            at = static_cast<std::size_t>(found - names.begin());
+        } else {
+            at = IndexOf(index, names.size());
+        }
+        if (at < 2)
+            return MakeSpaceObject(host_, drawing_, at == 0);
+        return std::make_shared<SimBlock>(host_, drawing_, false, names[at]);
+    }
+
+  private:
+    // The spaces first; the definitions of the spaces' own blocks are the spaces.
+    std::vector<std::u16string> Names() const {
+        std::vector<std::u16string> names{ModelSpaceName, PaperSpaceName};
+        for (const BlockDefinition& block : Data().blocks) {
+            if (!SameName(block.name, ModelSpaceName) && !SameName(block.name, PaperSpaceName))
+                names.push_back(block.name);
+        }
+        return names;
+    }
 };
 
 }  // namespace
+
+std::shared_ptr<AcadBlocks> MakeBlocksObject(std::shared_ptr<SimApplication> host,
+                                             std::shared_ptr<Drawing> drawing) {
+    return std::make_shared<SimBlocks>(std::move(host), std::move(drawing));
+}
 
 std::shared_ptr<AcadBlock> MakeSpaceObject(std::shared_ptr<SimApplication> host,
                                            std::shared_ptr<Drawing> drawing, bool model) {

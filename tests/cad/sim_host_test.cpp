@@ -362,6 +362,7 @@ TEST_F(SimHost, AnswersEveryMemberOfTheTable) {
         {ObjectType::Documents, host->Documents()},
         {ObjectType::Document, document},
         {ObjectType::Block, document->ModelSpace()},
+        {ObjectType::Blocks, document->Blocks()},
         {ObjectType::Layouts, layouts},
         {ObjectType::Layout, layouts->Item(Variant(std::int32_t{0}))},
         {ObjectType::Plot, document->Plot()},

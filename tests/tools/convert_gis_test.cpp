@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "cad/dxf/dxf_file.h"
+#include "cad/host_error.h"
 #include "cad/names.h"
+#include "cad/remote/loopback.h"
+#include "cad/running_hosts.h"
+#include "cad/sim/sim_application.h"
 #include "dxf/dxf_test_support.h"
 #include "engine/codepage.h"
 #include "scratch_folder.h"
@@ -27,12 +33,13 @@ constexpr const char* Shiraz2Typed = "سلام دنيا";
 constexpr const char* IptTyped = "نقشه برداري";
 
 int RunTool(const std::vector<std::string>& arguments, std::string& err,
-            std::string* said = nullptr) {
+            std::string* said = nullptr, HostLocator* hosts = nullptr) {
     std::vector<const char*> argv = {"navisaz-convert"};
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
     std::ostringstream out, errors;
-    const int status = ConvertTool(static_cast<int>(argv.size()), argv.data(), out, errors, false);
+    const int status =
+        ConvertTool(static_cast<int>(argv.size()), argv.data(), out, errors, false, hosts);
     err = errors.str();
     if (said != nullptr)
         *said = out.str();
@@ -376,6 +383,162 @@ TEST_F(OldArchives, EveryVersionReadsAsTypedInEzdxfAndGdalAndNothingElseChanges)
         for (const std::string& text : gdal)
             EXPECT_EQ(text.find("\\U+"), std::string::npos) << text;
     }
+}
+
+// A text with each escape "\U+XXXX" as the character it stands for.
+std::u16string WithoutEscapes(std::u16string text) {
+    for (std::size_t at = text.find(u"\\U+"); at != std::u16string::npos && at + 7 <= text.size();
+         at = text.find(u"\\U+", at + 1))
+        text.replace(at, 7, 1,
+                     static_cast<char16_t>(std::stoi(Narrow(text.substr(at + 3, 4)), nullptr, 16)));
+    return text;
+}
+
+// The archive through a running host, reached as across a process boundary (every call by
+// identifier or by name, every object a reference): the host opens each drawing from its file,
+// the converter changes its texts through the host's objects and the host saves it.
+class ArchiveThroughHost : public OldArchives {
+  protected:
+    void SetUp() override {
+        OldArchives::SetUp();
+        dxf::ReadDrawingFilesAsDxf(*host);
+        dxf::SaveDrawingsAsDxf(*host);
+        hosts.Register(u"Autocad.Application.24", host);
+    }
+
+    int RunThroughHost(std::vector<std::string> arguments, std::string& err, std::string& said) {
+        arguments.insert(arguments.begin(), {"--host", "com"});
+        return RunTool(arguments, err, &said, &locator);
+    }
+
+    std::shared_ptr<sim::SimApplication> host = std::make_shared<sim::SimApplication>();
+    RunningHosts hosts;
+    remote::LoopbackLocator locator{hosts, std::make_shared<remote::Dispatcher>()};
+};
+
+TEST_F(ArchiveThroughHost, EveryVersionGetsTheTextsOfTheDxfLayerAndADamagedDrawingStopsNothing) {
+    MakeArchiveWith("(à é è ç ê ô ü î)");
+    testing::WriteFile(folder / "in" / "R2001-damaged.dxf", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n");
+    std::string err, said;
+    ASSERT_EQ(
+        RunTool({"--to", "windows", "--out", (folder / "dxf").string(),
+                 (folder / "in" / "R12.dxf").string(), (folder / "in" / "R2000.dxf").string(),
+                 (folder / "in" / "R2004.dxf").string(), (folder / "in" / "R2010.dxf").string(),
+                 (folder / "in" / "R2018.dxf").string()},
+                err),
+        0)
+        << err;
+    const fs::path report = folder / "report.json";
+    EXPECT_EQ(RunThroughHost({"--to", "windows", "--out", (folder / "host").string(), "--report",
+                              report.string(), (folder / "in").string()},
+                             err, said),
+              1);
+    // The damaged drawing, third of six, is named with why; the others went on.
+    EXPECT_NE(err.find("R2001-damaged.dxf: "), std::string::npos) << err;
+    EXPECT_NE(said.find("3/6 " + (folder / "in" / "R2001-damaged.dxf").string() + ": failed"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("6/6 " + (folder / "in" / "R2018.dxf").string() + ": converted"),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(fs::exists(folder / "host" / "R2001-damaged.dxf"));
+    const Json files = Json::parse(testing::ReadFile(report))["files"];
+    ASSERT_EQ(files.size(), 6u);
+    EXPECT_EQ(files[2]["status"], "failed");
+    for (const std::string version : Versions) {
+        SCOPED_TRACE(version);
+        const Json dxfLayer = Strings(folder / "dxf" / (version + ".dxf"));
+        const Json throughHost = Strings(folder / "host" / (version + ".dxf"));
+        // The same texts read as typed, but for the attribute and the attribute definition,
+        // which only the DXF layer converts yet. Their glyph codes hold characters the Arabic
+        // code page lacks, so a drawing before R2007 keeps its page, the converted texts written
+        // as escapes of it.
+        const auto typed = [](const Json& texts) {
+            return std::count_if(texts.begin(), texts.end(), [](const Json& text) {
+                return Narrow(WithoutEscapes(Widen(text.get<std::string>()))) == NaskhTyped;
+            });
+        };
+        EXPECT_EQ(typed(throughHost["texts"]), typed(dxfLayer["texts"]) - 2);
+        EXPECT_EQ(typed(throughHost["texts"]), version == "R12" ? 3 : 5);
+        EXPECT_EQ(throughHost["texts"].size(), dxfLayer["texts"].size());
+        EXPECT_EQ(throughHost["others"], dxfLayer["others"]);
+        EXPECT_EQ(throughHost["layers"], dxfLayer["layers"]);
+        EXPECT_EQ(throughHost["blocks"], dxfLayer["blocks"]);
+        EXPECT_EQ(throughHost["codepage"], "ANSI_1252");
+        EXPECT_EQ(throughHost["audit"], 0);
+    }
+    // Every drawing the host opened it closed again.
+    EXPECT_EQ(host->drawings.size(), 1u);
+}
+
+TEST_F(ArchiveThroughHost, InPlaceTheHostSavesOverEachDrawingKeepingTheOldOne) {
+    MakeArchiveWith("");
+    const fs::path drawing = folder / "in" / "R2018.dxf";
+    const std::string before = testing::ReadFile(drawing);
+    std::string err, said;
+    ASSERT_EQ(RunThroughHost({"--to", "windows", "--in-place", drawing.string()}, err, said), 0)
+        << err;
+    EXPECT_EQ(testing::ReadFile(folder / "in" / "R2018.bak"), before);
+    const Json after = Strings(drawing);
+    EXPECT_EQ(std::count(after["texts"].begin(), after["texts"].end(), Json(NaskhTyped)), 5);
+    // A dry run opens, converts and closes, and saves nothing.
+    const std::string converted = testing::ReadFile(drawing);
+    ASSERT_EQ(RunThroughHost({"--to", "naskh", "--dry-run", drawing.string()}, err, said), 0)
+        << err;
+    EXPECT_NE(said.find("1/1 " + drawing.string() + ": converted"), std::string::npos) << said;
+    EXPECT_EQ(testing::ReadFile(drawing), converted);
+    EXPECT_EQ(host->drawings.size(), 1u);
+}
+
+TEST_F(ArchiveThroughHost, AHostThatStopsAnsweringEndsTheBatchNamingTheDrawingsDone) {
+    MakeArchiveWith("");
+    // At the third drawing the user starts a command of the host's own: from then on the host
+    // refuses every call.
+    int opened = 0;
+    const sim::DrawingFileReader reader = host->documentReader;
+    host->documentReader = [&](const std::u16string& path) {
+        if (++opened == 3) {
+            host->pendingCommand = sim::HostCommand::Polyline;
+            throw HostCallRefused();
+        }
+        return reader(path);
+    };
+    std::string err, said;
+    EXPECT_EQ(RunThroughHost({"--to", "windows", "--out", (folder / "host").string(),
+                              (folder / "in").string()},
+                             err, said),
+              1);
+    const std::string done = "the drawings done: " + (folder / "in" / "R12.dxf").string() + ", " +
+                             (folder / "in" / "R2000.dxf").string();
+    EXPECT_NE(err.find("the host went away or stopped answering"), std::string::npos) << err;
+    EXPECT_NE(err.find(done), std::string::npos) << err;
+    EXPECT_NE(err.find("R2010.dxf: not converted: the host went away"), std::string::npos) << err;
+    EXPECT_EQ(opened, 3);  // nothing more was asked of it
+    EXPECT_TRUE(fs::exists(folder / "host" / "R2000.dxf"));
+    EXPECT_FALSE(fs::exists(folder / "host" / "R2004.dxf"));
+    EXPECT_FALSE(fs::exists(folder / "host" / "R2018.dxf"));
+}
+
+TEST_F(ArchiveThroughHost, NoHostRunningIsAClearErrorAndBadUsageIsStatusTwo) {
+    MakeArchiveWith("");
+    hosts.Unregister(u"Autocad.Application.24");
+    std::string err, said;
+    EXPECT_EQ(RunThroughHost({"--to", "windows", "--out", (folder / "host").string(),
+                              (folder / "in").string()},
+                             err, said),
+              1);
+    EXPECT_NE(err.find("no CAD host is running"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(folder / "host"));
+    hosts.Register(u"Autocad.Application.24", host);
+    for (const std::vector<std::string>& usage :
+         {std::vector<std::string>{"--to", "windows", "--keep-codepage", "--out",
+                                   (folder / "host").string(), (folder / "in").string()},
+          std::vector<std::string>{"--to", "windows", "--in-place", "--no-backup",
+                                   (folder / "in").string()}}) {
+        EXPECT_EQ(RunThroughHost(usage, err, said), 2);
+        EXPECT_NE(err.find("with --host"), std::string::npos) << err;
+    }
+    EXPECT_FALSE(fs::exists(folder / "host"));
 }
 
 TEST_F(OldArchives, ACodePageIsKeptWhereTheArabicOneLacksWhatTheDrawingHolds) {
