@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cad/dxf/dxf_file.h"
+#include "cad/sim/drawing.h"
+#include "dxf_test_support.h"
+
+namespace navisaz {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path Fixtures = fs::path(NAVISAZ_SOURCE_DIR) / "tests" / "dxf" / "fixtures";
+
+// Something of everything the writer writes from the model: every entity kind with the fields
+// every entity shares set away from their defaults, one entity in paper space, new layers, styles,
+// line types and a block, a changed layer every drawing has, and changed header variables.
+void FillDrawing(sim::Drawing& drawing) {
+    using sim::EntityKind;
+    drawing.layers.push_back(
+        {.name = u"ROADS", .color = 3, .lineweight = 35, .linetype = u"DASHED", .off = true});
+    drawing.layers.push_back({.name = u"مرز", .color = 1});
+    for (sim::LayerData& layer : drawing.layers) {
+        if (layer.name == u"0")
+            layer.color = 4;
+    }
+    drawing.textStyles.push_back({.name = u"farsi",
+                                  .fontFile = u"naskhd.shx",
+                                  .bigFontFile = u"big.shx",
+                                  .generationFlag = 2,
+                                  .height = 1.5,
+                                  .widthFactor = 0.8});
+    drawing.textStyles.push_back({.name = u"arial", .typeface = u"Arial"});
+    drawing.linetypes.push_back(
+        {.name = u"DASHED", .description = u"__ __ __", .pattern = {0.5, -0.25, 0}});
+    const auto shared = [](sim::EntityData& e) {
+        e.layer = u"ROADS";
+        e.linetype = u"DASHED";
+        e.color = 5;
+        e.lineweight = 25;
+        e.linetypeScale = 2.5;
+    };
+    sim::EntityRef text = drawing.AddEntity(drawing.modelSpace, EntityKind::Text);
+    shared(*text);
+    text->text = u"نقشه برداری";
+    text->insertion = {10, 20, 0};
+    text->height = 2.5;
+    text->rotation = 0.5;
+    text->alignment = 2;
+    text->backward = true;
+    text->style = u"farsi";
+    sim::EntityRef mtext = drawing.AddEntity(drawing.modelSpace, EntityKind::MText);
+    mtext->text = std::u16string(300, u'س') + u"\\Pدوم";
+    mtext->insertion = {1, 2, 3};
+    mtext->height = 1;
+    mtext->width = 40;
+    mtext->rotation = 1;
+    sim::EntityRef point = drawing.AddEntity(drawing.paperSpace, EntityKind::Point);
+    point->points = {{1, 1, 0}};
+    sim::EntityRef line = drawing.AddEntity(drawing.modelSpace, EntityKind::Line);
+    shared(*line);
+    line->points = {{0, 0, 0}, {5, 5, 1}};
+    sim::EntityRef circle = drawing.AddEntity(drawing.modelSpace, EntityKind::Circle);
+    circle->points = {{3, 3, 0}};
+    circle->radius = 1.25;
+    sim::EntityRef polyline = drawing.AddEntity(drawing.modelSpace, EntityKind::LwPolyline);
+    polyline->points = {{0, 0, 2}, {10, 0, 2}, {10, 10, 2}};
+    polyline->closed = true;
+    polyline->widths->startWidths = {0.1, 0, 0.3};
+    polyline->widths->endWidths = {0.2, 0, 0.4};
+    sim::EntityRef solid = drawing.AddEntity(drawing.modelSpace, EntityKind::Hatch);
+    solid->hatch->patternName = u"SOLID";
+    solid->hatch->loops = {polyline->points};
+    sim::EntityRef hatch = drawing.AddEntity(drawing.modelSpace, EntityKind::Hatch);
+    hatch->hatch->patternName = u"ANSI31";
+    hatch->hatch->patternAngle = 0.25;
+    hatch->hatch->patternScale = 2;
+    hatch->hatch->patternType = 1;
+    hatch->hatch->loops = {polyline->points, {{20, 20, 0}, {30, 20, 0}, {25, 30, 0}}};
+    sim::EntityRef leader = drawing.AddEntity(drawing.modelSpace, EntityKind::Leader);
+    leader->points = {{0, 0, 0}, {5, 5, 0}, {10, 5, 0}};
+    sim::EntityRef circleInBlock = std::make_shared<sim::EntityData>();
+    circleInBlock->kind = EntityKind::Circle;
+    circleInBlock->points = {{0, 0, 0}};
+    circleInBlock->radius = 0.5;
+    circleInBlock->layer = u"مرز";
+    drawing.blocks.push_back(
+        {.name = u"WELL", .basePoint = {1, 2, 0}, .entities = {circleInBlock}});
+    sim::EntityRef insert = drawing.AddEntity(drawing.modelSpace, EntityKind::Insert);
+    insert->block->blockName = u"WELL";
+    insert->insertion = {50, 60, 0};
+    insert->block->xScale = 2;
+    insert->block->yScale = 3;
+    insert->rotation = 0.75;
+    drawing.SetVariable(u"CLAYER", Variant(std::u16string(u"ROADS")));
+    drawing.SetVariable(u"TEXTSIZE", Variant(3.5));
+}
+
+// A new drawing and a file of entities alone, written with the same additions: the text the
+// writer makes, byte for byte, for the structures it builds (records, tables, blocks, sections).
+TEST(DxfRecords, WhatTheWriterMakesStaysTheSame) {
+    sim::Drawing drawing;
+    FillDrawing(drawing);
+    const std::string written = dxf::WriteDxf(drawing);
+    EXPECT_EQ(written, testing::ReadFile(Fixtures / "new_drawing_written.dxf"));
+
+    const auto read = dxf::OpenDxf(Fixtures / "entities_only.dxf");
+    FillDrawing(*read);
+    read->modelSpace[0]->color = 6;
+    EXPECT_EQ(dxf::WriteDxf(*read), testing::ReadFile(Fixtures / "entities_only_written.dxf"));
+}
+
+}  // namespace
+}  // namespace navisaz
