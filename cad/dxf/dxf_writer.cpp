@@ -17,6 +17,7 @@
 #include "cad/dxf/group_codes.h"
 #include "cad/dxf/header_variables.h"
 #include "cad/dxf/new_drawing.h"
+#include "cad/dxf/record_formats.h"
 #include "cad/names.h"
 #include "cad/text_alignment.h"
 
@@ -26,17 +27,10 @@ namespace {
 
 using sim::EntityKind;
 
-constexpr const char* FirstSubclassVersion = "AC1015";  // R2000: subclass markers and owners
-
 std::string Hex(std::uint64_t value) {
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(value));
     return buffer;
-}
-
-// A layer's colour as its record holds it: negative while the layer is off.
-std::string LayerColor(const sim::LayerData& layer) {
-    return std::to_string(layer.off ? -layer.color : layer.color);
 }
 
 int ParsedInt(std::string_view value) {
@@ -60,7 +54,7 @@ class Writer {
           seed_(drawing.handleSeed),
           codePage_(std::move(codePage)),
           out_(source_->file.lineEnding, take) {
-        subclasses_ = source_->version >= FirstSubclassVersion;
+        subclasses_ = source_->Subclasses();
     }
 
     void Write() {
@@ -197,7 +191,7 @@ class Writer {
     const std::string& ModelSpaceOwner() {
         if (!modelSpaceOwner_) {
             modelSpaceOwner_ = "";
-            const auto table = source_->tableEntries.find("BLOCK_RECORD");
+            const auto table = source_->tableEntries.find(BlockRecords.table);
             if (table != source_->tableEntries.end()) {
                 const auto entry = table->second.find(u"*MODEL_SPACE");
                 if (entry != table->second.end())
@@ -321,24 +315,10 @@ class Writer {
         if (subclasses_ && !keep.owner.empty())
             out.Add(group::Owner, keep.owner);
         Body body;
-        EntityWriting writing{.body = body,
-                              .encoding = source_->encoding,
-                              .subclasses = subclasses_,
-                              .keptFlags = keep.flags,
-                              .attributesFollow = keep.attributesFollow};
-        writing.Subclass("AcDbEntity");
-        if (paper)
-            writing.Add(group::PaperSpace, "1");
-        writing.Add(group::Layer, Encoded(e.layer));
-        if (!SameName(e.linetype, u"ByLayer"))
-            writing.Add(group::Linetype, Encoded(e.linetype));
-        if (e.color != ColorByLayer)
-            writing.Add(group::Color, std::to_string(e.color));
-        if (subclasses_ && e.lineweight != sim::LineweightByLayer)
-            writing.Add(group::Lineweight, std::to_string(e.lineweight));
-        if (e.linetypeScale != 1.0)
-            writing.Add(group::LinetypeScale, Real(e.linetypeScale));
-        FormatOf(e.kind).write(writing, e);
+        EntityWriting writing{
+            TagsWriting{.body = body, .encoding = source_->encoding, .subclasses = subclasses_},
+            keep.flags, keep.attributesFollow, paper};
+        WriteEntity(writing, e);
         if (origin != nullptr)
             WriteMerged(out, e.kind, body, keep);
         else
@@ -556,66 +536,40 @@ class Writer {
                 ++end;
             return end;
         };
-        const auto entries = [this](const char* table) {
-            const auto found = source_->tableEntries.find(table);
-            return found == source_->tableEntries.end()
-                       ? std::map<std::u16string, std::vector<std::size_t>>{}
-                       : found->second;
-        };
         // Every place of an entry the file repeats gets the same values.
-        const auto patch = [&](const std::vector<std::size_t>& places,
-                               const std::vector<std::pair<int, std::string>>& values) {
+        const auto patch = [&](const std::vector<std::size_t>& places, const Body& values) {
             for (const std::size_t begin : places) {
                 const std::size_t end = entryEnd(begin);
                 changes[begin] = {end, PatchedEntry(begin, end, values)};
             }
         };
-        for (const auto& [name, places] : entries("LAYER")) {
-            const auto read = source_->layersRead.find(name);
-            for (const sim::LayerData& layer : drawing_.layers) {
-                if (FoldCase(layer.name) != name || read == source_->layersRead.end())
-                    continue;
-                const sim::LayerData& was = read->second;
-                if (layer.color != was.color || layer.lineweight != was.lineweight ||
-                    layer.linetype != was.linetype || layer.off != was.off) {
-                    patch(places, {{layer_record::Color, LayerColor(layer)},
-                                   {layer_record::Lineweight, std::to_string(layer.lineweight)},
-                                   {layer_record::Linetype, Encoded(layer.linetype)}});
+        ForEachModelledTable(drawing_, [&](const auto& format, const auto& records) {
+            const auto read = source_->patchedFieldsRead.find(format.table);
+            if (read == source_->patchedFieldsRead.end())
+                return;
+            // Each entry read is in the table's entries too.
+            const auto& places = source_->tableEntries.at(format.table);
+            for (const auto& [name, was] : read->second) {
+                for (const auto& record : records) {
+                    if (FoldCase(record.name) != name)
+                        continue;
+                    const Body now = PatchedFields(format, record, source_->encoding, subclasses_);
+                    if (TagsText(now) != was)
+                        patch(places.at(name), now);
                 }
             }
-        }
-        for (const auto& [name, places] : entries("STYLE")) {
-            const auto read = source_->stylesRead.find(name);
-            for (const sim::TextStyleData& style : drawing_.textStyles) {
-                if (FoldCase(style.name) != name || read == source_->stylesRead.end())
-                    continue;
-                const sim::TextStyleData& was = read->second;
-                if (style.fontFile != was.fontFile || style.generationFlag != was.generationFlag ||
-                    style.typeface != was.typeface) {
-                    patch(places,
-                          {{style_record::FontFile, Encoded(StyleFontFile(style))},
-                           {style_record::Generation, std::to_string(style.generationFlag)}});
-                }
-            }
-        }
-    }
-
-    static std::u16string StyleFontFile(const sim::TextStyleData& style) {
-        return style.typeface.empty() ? style.fontFile : style.typeface + u".ttf";
+        });
     }
 
     // An entry's tags with the given codes set: replaced where present, else added before its
     // extended data.
-    std::string PatchedEntry(std::size_t begin, std::size_t end,
-                             const std::vector<std::pair<int, std::string>>& values) {
+    std::string PatchedEntry(std::size_t begin, std::size_t end, const Body& values) {
         const TagFile& tags = source_->file;
         // Each read tag, with the value that replaces its own, if any.
         std::vector<std::pair<Tag, std::optional<std::string>>> entry;
         for (std::size_t i = begin; i < end; ++i)
             entry.push_back({tags[i], std::nullopt});
         for (const auto& [code, value] : values) {
-            if (code == group::Lineweight && !subclasses_)
-                continue;
             // Every occurrence before the extended data: a file may repeat a group code, and
             // readers differ in which one they take.
             bool found = false;
@@ -644,6 +598,18 @@ class Writer {
         return text.Take();
     }
 
+    // A new record: its head, then its fields.
+    template <typename Record>
+    void WriteRecord(TagWriter& out, const RecordFormat<Record>& format, const std::string& owner,
+                     const Record& record, const std::string& handle) const {
+        Body tags;
+        TagsWriting writing{.body = tags, .encoding = source_->encoding, .subclasses = subclasses_};
+        WriteRecordHead(writing, format.table, format.subclass, owner, record.name, handle);
+        WriteRecordFields(format, writing, record);
+        for (const auto& [code, value] : tags)
+            out.Add(code, value);
+    }
+
     // New layers, styles and line types, each before its table's end, its table made where the
     // file has none (and the TABLES section too); the tables' entry counts follow. New blocks go
     // before the end of the blocks section.
@@ -651,39 +617,25 @@ class Writer {
         const std::string& lineEnding = source_->file.lineEnding;
         // A record to write: one the file does not hold, or one every drawing has that the file
         // left out (layer "0", style "Standard") and the commands changed.
-        const auto isNew = [this](const char* table, const auto& record) {
+        const auto isNew = [this](const auto& format, const auto& record) {
             const std::u16string folded = FoldCase(record.name);
-            const auto found = source_->tableEntries.find(table);
+            const auto found = source_->tableEntries.find(format.table);
             if (found != source_->tableEntries.end() && found->second.contains(folded))
                 return false;
-            const auto implicit = source_->implicitEntries.find(table);
+            const auto implicit = source_->implicitEntries.find(format.table);
             if (implicit == source_->implicitEntries.end())
                 return true;
             const auto was = implicit->second.find(folded);
-            return was == implicit->second.end() || was->second != RecordContents(record);
-        };
-        const auto header = [this](TagWriter& out, const char* type, const std::string& owner,
-                                   const char* subclass, const std::u16string& name,
-                                   const std::string& handle) {
-            out.Add(group::Marker, type);
-            out.Add(group::Handle, handle);
-            if (subclasses_) {
-                if (!owner.empty())
-                    out.Add(group::Owner, owner);
-                out.Add(group::Subclass, "AcDbSymbolTableRecord");
-                out.Add(group::Subclass, subclass);
-            }
-            out.Add(group::Name, Encoded(name));
+            return was == implicit->second.end() || was->second != RecordContents(format, record);
         };
         TagWriter newTables(lineEnding);  // tables the file lacks, in the order readers expect
-        // Lays a table's new entries in: the writer of the entries gets the entries' owner.
-        // The new records of a table: each entry's common head, then what writeBody adds; the
-        // table's entry count follows, and a table the file lacks is made.
-        const auto addRecords = [&](const char* table, const char* subclass, const auto& records,
-                                    const auto& writeBody) {
+        // The new records of a table, each with a handle and the table as its owner; the table's
+        // entry count follows, and a table the file lacks is made.
+        ForEachModelledTable(drawing_, [&](const auto& format, const auto& records) {
+            const char* table = format.table;
             const std::size_t added =
                 std::count_if(records.begin(), records.end(),
-                              [&](const auto& record) { return isNew(table, record); });
+                              [&](const auto& record) { return isNew(format, record); });
             if (added == 0)
                 return;
             const auto end = source_->tableEnd.find(table);
@@ -691,11 +643,8 @@ class Writer {
             const std::string owner = made ? NewHandle() : TableHandle(table);
             TagWriter entries(lineEnding);
             for (const auto& record : records) {
-                if (!isNew(table, record))
-                    continue;
-                header(entries, table, owner, subclass, record.name, NewHandle());
-                entries.Add(group::Count, "0");
-                writeBody(entries, record);
+                if (isNew(format, record))
+                    WriteRecord(entries, format, owner, record, NewHandle());
             }
             if (made) {
                 newTables.Add(group::Marker, "TABLE");
@@ -722,41 +671,7 @@ class Writer {
                 edits.replacements[count->second] = {
                     count->second + 1, Retagged(count->second, std::to_string(total))};
             }
-        };
-        addRecords("LTYPE", "AcDbLinetypeTableRecord", drawing_.linetypes,
-                   [&](TagWriter& out, const sim::LinetypeData& linetype) {
-                       using namespace linetype_record;
-                       out.Add(Description, Encoded(linetype.description));
-                       out.Add(Alignment, "65");
-                       out.Add(DashCount, std::to_string(linetype.pattern.size()));
-                       double total = 0;
-                       for (const double dash : linetype.pattern)
-                           total += std::fabs(dash);
-                       out.Add(TotalLength, Real(total));
-                       for (const double dash : linetype.pattern) {
-                           out.Add(Dash, Real(dash));
-                           if (subclasses_)
-                               out.Add(DashKind, "0");
-                       }
-                   });
-        addRecords("LAYER", "AcDbLayerTableRecord", drawing_.layers,
-                   [&](TagWriter& out, const sim::LayerData& layer) {
-                       out.Add(layer_record::Color, LayerColor(layer));
-                       out.Add(layer_record::Linetype, Encoded(layer.linetype));
-                       if (subclasses_)
-                           out.Add(layer_record::Lineweight, std::to_string(layer.lineweight));
-                   });
-        addRecords("STYLE", "AcDbTextStyleTableRecord", drawing_.textStyles,
-                   [&](TagWriter& out, const sim::TextStyleData& style) {
-                       using namespace style_record;
-                       out.Add(Height, Real(style.height));
-                       out.Add(WidthFactor, Real(style.widthFactor));
-                       out.Add(Oblique, "0.0");
-                       out.Add(Generation, std::to_string(style.generationFlag));
-                       out.Add(LastHeight, "2.5");
-                       out.Add(FontFile, Encoded(StyleFontFile(style)));
-                       out.Add(BigFontFile, Encoded(style.bigFontFile));
-                   });
+        });
         if (std::string tables = newTables.Take(); !tables.empty()) {
             if (source_->tablesEnd != SIZE_MAX) {
                 edits.inserts[source_->tablesEnd] += tables;
@@ -781,10 +696,9 @@ class Writer {
                     continue;
                 }
                 const std::string record = NewHandle();
-                if (subclasses_) {
-                    header(records, "BLOCK_RECORD", TableHandle("BLOCK_RECORD"),
-                           "AcDbBlockTableRecord", block.name, record);
-                }
+                if (subclasses_)
+                    WriteRecord(records, BlockRecords, TableHandle(BlockRecords.table), block,
+                                record);
                 // The BLOCK and ENDBLK records around the definition's entities.
                 const auto marker = [&](const char* type, const char* subclass) {
                     out.Add(group::Marker, type);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "cad/dxf/dxf_file.h"
@@ -98,18 +99,33 @@ void FillDrawing(sim::Drawing& drawing) {
     drawing.SetVariable(u"TEXTSIZE", Variant(3.5));
 }
 
+// The written text against the file that pins it: the first line that differs, with its number.
+void ExpectSameText(const std::string& written, const fs::path& pinned) {
+    std::istringstream got(written);
+    std::istringstream expected(testing::ReadFile(pinned));
+    std::string gotLine, expectedLine;
+    for (int line = 1; std::getline(expected, expectedLine); ++line) {
+        if (!std::getline(got, gotLine) || gotLine != expectedLine) {
+            ADD_FAILURE() << pinned.filename() << " line " << line << ": expected " << expectedLine
+                          << ", written " << gotLine;
+            return;
+        }
+    }
+    EXPECT_FALSE(std::getline(got, gotLine)) << pinned.filename() << ": more is written";
+    EXPECT_EQ(written, testing::ReadFile(pinned));  // line endings too
+}
+
 // A new drawing and a file of entities alone, written with the same additions: the text the
 // writer makes, byte for byte, for the structures it builds (records, tables, blocks, sections).
 TEST(DxfRecords, WhatTheWriterMakesStaysTheSame) {
     sim::Drawing drawing;
     FillDrawing(drawing);
-    const std::string written = dxf::WriteDxf(drawing);
-    EXPECT_EQ(written, testing::ReadFile(Fixtures / "new_drawing_written.dxf"));
+    ExpectSameText(dxf::WriteDxf(drawing), Fixtures / "new_drawing_written.dxf");
 
     const auto read = dxf::OpenDxf(Fixtures / "entities_only.dxf");
     FillDrawing(*read);
     read->modelSpace[0]->color = 6;
-    EXPECT_EQ(dxf::WriteDxf(*read), testing::ReadFile(Fixtures / "entities_only_written.dxf"));
+    ExpectSameText(dxf::WriteDxf(*read), Fixtures / "entities_only_written.dxf");
 }
 
 }  // namespace
