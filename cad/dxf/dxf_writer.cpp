@@ -151,14 +151,14 @@ class Writer {
             if (!item.entity)
                 CopyPatched(out_, item.begin, item.end);
             else if (!item.entity->erased)
-                AppendEntity(out_, *item.entity, ModelSpaceOwner());
+                AppendEntity(out_, *item.entity, std::nullopt);
         }
         if (k + 1 != source_->entitySections.size())
             return;
         for (const auto* space : {&drawing_.modelSpace, &drawing_.paperSpace}) {
             for (const sim::EntityRef& entity : *space) {
                 if (!WrittenInItsPlace(*entity))
-                    AppendEntity(out_, *entity, ModelSpaceOwner());
+                    AppendEntity(out_, *entity, std::nullopt, space == &drawing_.paperSpace);
             }
         }
     }
@@ -188,17 +188,20 @@ class Writer {
         return "";
     }
 
-    const std::string& ModelSpaceOwner() {
-        if (!modelSpaceOwner_) {
-            modelSpaceOwner_ = "";
+    // The handle of the block record of model space or of the active layout's paper space: the
+    // owner of an entity of the ENTITIES sections, which tells other readers its space.
+    const std::string& SpaceOwner(bool paper) {
+        std::optional<std::string>& owner = spaceOwners_[paper ? 1 : 0];
+        if (!owner) {
+            owner = "";
             const auto table = source_->tableEntries.find(BlockRecords.table);
             if (table != source_->tableEntries.end()) {
-                const auto entry = table->second.find(u"*MODEL_SPACE");
+                const auto entry = table->second.find(paper ? u"*PAPER_SPACE" : u"*MODEL_SPACE");
                 if (entry != table->second.end())
-                    modelSpaceOwner_ = HandleAt(entry->second.front());
+                    owner = HandleAt(entry->second.front());
             }
         }
-        return *modelSpaceOwner_;
+        return *owner;
     }
 
     // The handle of a table itself (its TABLE tag group), for its new entries' owner.
@@ -289,7 +292,10 @@ class Writer {
         return text.Take();
     }
 
-    void AppendEntity(TagWriter& out, const sim::EntityData& e, const std::string& owner,
+    // An entity's tags; owner: its block's record, or nullopt for one of the ENTITIES sections,
+    // owned by its space.
+    void AppendEntity(TagWriter& out, const sim::EntityData& e,
+                      const std::optional<std::string>& owner,
                       std::optional<bool> inPaperSpace = std::nullopt) {
         const EntitySource* origin = ReadFromThisFile(e);
         if (origin != nullptr && Fingerprint(e) == origin->fingerprint) {
@@ -303,11 +309,11 @@ class Writer {
             const auto given = givenHandles_.find(&e);
             keep.handle = given != givenHandles_.end() ? given->second : NewHandle();
         }
-        if (keep.owner.empty())
-            keep.owner = owner;
         const bool paper = inPaperSpace.value_or(
             std::any_of(drawing_.paperSpace.begin(), drawing_.paperSpace.end(),
                         [&e](const sim::EntityRef& p) { return p.get() == &e; }));
+        if (keep.owner.empty())
+            keep.owner = owner.value_or(SpaceOwner(paper));
         out.Add(group::Marker, Narrow(sim::DxfTypeName(e.kind)));
         out.Add(group::Handle, keep.handle);
         for (const Tag& group : keep.groups)
@@ -745,7 +751,7 @@ class Writer {
     TagWriter out_;
     std::size_t nextRecord_ = 0;  // the first record of the ENTITIES sections not written yet
     bool subclasses_ = false;
-    std::optional<std::string> modelSpaceOwner_;
+    std::optional<std::string> spaceOwners_[2];  // of model space, of paper space
 };
 
 }  // namespace
