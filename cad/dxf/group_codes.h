@@ -9,6 +9,7 @@ inline constexpr int Marker = 0;     // SECTION, TABLE, an entity's type, ENDSEC
 inline constexpr int XrefPath = 1;   // a block's external reference path (empty: none)
 inline constexpr int Name = 2;       // a section's, a table entry's or a block's name
 inline constexpr int NameAgain = 3;  // a block's name, repeated after its base point
+inline constexpr int CodePage = 3;   // the header's $DWGCODEPAGE
 inline constexpr int Handle = 5;
 inline constexpr int Linetype = 6;
 inline constexpr int TextStyle = 7;  // a text's or a dimension's style
