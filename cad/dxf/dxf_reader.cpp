@@ -135,7 +135,7 @@ class Reader {
         NoteImplicitEntries();
         drawing->handleSeed = std::max(drawing->handleSeed, FreeHandles());
         source_->seedAfterRead = drawing->handleSeed;
-        for (const HeaderVariable& variable : WrittenVariables)
+        for (const HeaderVariable& variable : DrawingVariables)
             source_->variablesRead[variable.name] = drawing->Variable(variable.name);
         drawing->preserved = source_;
         return drawing;
@@ -196,8 +196,6 @@ class Reader {
             const std::string_view name = TrimBlanks(tags[i].value);
             const Tag& value = tags[i + 1];
             source_->headerValues[std::string(name)].push_back(i + 1);
-            if (name == "$CECOLOR")
-                drawing_->SetVariable(u"CECOLOR", Variant(sim::ColorVariableText(Integer(value))));
             if (name == "$ACADVER")
                 source_->version = std::string(TrimBlanks(value.value));
             if (name == "$DWGCODEPAGE")
@@ -219,29 +217,22 @@ class Reader {
             }
             if (name == "$TILEMODE")
                 drawing_->modelSpaceActive = Integer(value) != 0;  // 0: a layout is active
-            if (name == "$CELTSCALE")
-                drawing_->SetVariable(u"CELTSCALE", Variant(Number(value)));
-            if (name == "$LTSCALE")
-                drawing_->SetVariable(u"LTSCALE", Variant(Number(value)));
-            if (name == "$TEXTSIZE")
-                drawing_->SetVariable(u"TEXTSIZE", Variant(Number(value)));
         }
         if (!KnownVersion(source_->version)) {
             throw DxfError(0, "unknown DXF version " + Excerpt(source_->version) +
                                   " (R12 to R2018, AC1009 to AC1032, can be read)");
         }
         source_->encoding = TextEncoding(source_->version >= FirstUtf8Version, codePage);
-        // Names are decoded once the encoding is known.
+        // The variables are read once the encoding of their names is known.
         for (std::size_t i = begin; i < end; ++i) {
             if (!HasValue(tags, i, end))
                 continue;
             const std::string_view name = TrimBlanks(tags[i].value);
-            if (name == "$CLAYER")
-                drawing_->SetVariable(u"CLAYER", Variant(Text(tags[i + 1])));
-            if (name == "$CELTYPE")
-                drawing_->SetVariable(u"CELTYPE", Variant(Text(tags[i + 1])));
-            if (name == "$TEXTSTYLE") {
-                drawing_->SetVariable(u"TEXTSTYLE", Variant(Text(tags[i + 1])));
+            for (const HeaderVariable& variable : DrawingVariables) {
+                if (name == variable.dxfName) {
+                    drawing_->SetVariable(variable.name,
+                                          ReadVariable(variable, tags[i + 1], source_->encoding));
+                }
             }
         }
     }

@@ -6,14 +6,6 @@
 
 namespace navisaz::dxf {
 
-std::string Writer::HeaderValue(const HeaderVariable& variable, const Variant& value) const {
-    if (variable.code == group::RealValue)
-        return Real(value.ToDouble());
-    if (variable.code == group::Color)
-        return std::to_string(sim::ColorOfVariable(value));
-    return Encoded(value.ToString());
-}
-
 void Writer::HeaderChanges(Edits& edits) const {
     TagWriter added(source_->file.lineEnding);
     const auto set = [&](const char* name, int code, const std::string& value) {
@@ -26,12 +18,12 @@ void Writer::HeaderChanges(Edits& edits) const {
         added.Add(group::VariableName, name);
         added.Add(code, value);
     };
-    for (const HeaderVariable& variable : WrittenVariables) {
+    for (const HeaderVariable& variable : DrawingVariables) {
         const Variant now = drawing_.Variable(variable.name);
         const auto was = source_->variablesRead.find(variable.name);
         if (now.IsEmpty() || (was != source_->variablesRead.end() && was->second == now))
             continue;
-        set(variable.dxfName, variable.code, HeaderValue(variable, now));
+        set(variable.dxfName, variable.code, WrittenVariable(variable, now, source_->encoding));
     }
     if (seed_ != source_->seedAfterRead)  // new handles were given out
         set("$HANDSEED", group::Handle, Hex(seed_));

@@ -67,10 +67,6 @@ class Writer {
     std::string NewSection(const char* name, std::string_view text) const;
 
     // The header (write_header.cpp).
-
-    // A header variable's value as its group code spells it.
-    std::string HeaderValue(const HeaderVariable& variable, const Variant& value) const;
-
     // The drawing state the commands changed, and the handle seed once new handles were given
     // out: in place where the header has them, else added to it, or in a new header.
     void HeaderChanges(Edits& edits) const;

@@ -147,6 +147,8 @@ for s in doc.styles:
 for t in doc.linetypes:
     dashes = [tag.value for tag in t.pattern_tags.tags if tag.code == 49]
     print('LTYPE', t.dxf.name, t.dxf.description, ' '.join('%g' % d for d in dashes))
+print('HEADER', ' '.join(str(doc.header[name]) for name in
+      ['$CLAYER', '$CELTYPE', '$CELTSCALE', '$CECOLOR', '$TEXTSTYLE', '$LTSCALE', '$TEXTSIZE']))
 for space in [doc.modelspace(), doc.layouts.active_layout()]:
     for e in space:
         print(e.dxftype(), e.dxf.handle, e.dxf.layer, e.dxf.linetype, e.dxf.color,
@@ -180,9 +182,21 @@ TEST(DxfRecords, EveryFieldOfTheRecordsAndOfEveryEntityRoundTrips) {
                                    .widthFactor = 0.8};
     const sim::LinetypeData linetype{
         .name = u"DASHED", .description = u"__ . __", .pattern = {0.5, -0.25, 0}};
+    // The drawing state the header carries, each away from its default.
+    const std::pair<std::u16string, Variant> variables[] = {
+        {u"CLAYER", Variant(std::u16string(u"ROADS"))},
+        {u"CELTYPE", Variant(std::u16string(u"DASHED"))},
+        {u"CELTSCALE", Variant(0.5)},
+        {u"CECOLOR", Variant(sim::ColorVariableText(3))},
+        {u"TEXTSTYLE", Variant(std::u16string(u"farsi"))},
+        {u"LTSCALE", Variant(2.0)},
+        {u"TEXTSIZE", Variant(3.5)},
+    };
     const auto check = [&](const sim::Drawing& written, const std::string& handle) {
         dxf::SaveDxf(written, path);
         const auto read = dxf::OpenDxf(path);
+        for (const auto& [name, value] : variables)
+            EXPECT_EQ(read->Variable(name), value) << Narrow(name);
         EXPECT_EQ(*read->FindLayer(layer.name), layer);
         EXPECT_EQ(*read->FindTextStyle(style.name), style);
         EXPECT_EQ(*read->FindLinetype(linetype.name), linetype);
@@ -199,6 +213,7 @@ TEST(DxfRecords, EveryFieldOfTheRecordsAndOfEveryEntityRoundTrips) {
             testing::RunPython(folder.path(), ReadRecordsWithEzdxf);
         ASSERT_EQ(ezdxf.status, 0) << ezdxf.output;
         ExpectLine(ezdxf.output, "errors 0");
+        ExpectLine(ezdxf.output, "HEADER ROADS DASHED 0.5 3 farsi 2.0 3.5");
         ExpectLine(ezdxf.output, "LAYER ROADS 3 True True DASHED 35");
         ExpectLine(ezdxf.output, "STYLE farsi naskhd.shx big.shx 1.5 0.8 2");
         ExpectLine(ezdxf.output, "LTYPE DASHED __ . __ 0.5 -0.25 0");
@@ -217,6 +232,8 @@ TEST(DxfRecords, EveryFieldOfTheRecordsAndOfEveryEntityRoundTrips) {
             if (record.name == linetype.name)
                 record = linetype;
         }
+        for (const auto& [name, value] : variables)
+            drawing.SetVariable(name, value);
     };
 
     // New records in a new drawing.
