@@ -32,7 +32,7 @@ struct CommonField {
 };
 
 // The fields every entity has, in the order they are written (after the AcDbEntity marker).
-const CommonField CommonFields[] = {
+constexpr CommonField CommonFields[] = {
     {.code = group::Handle, .read = [](EntityReading& r, const Tag& t) { r.e.handle = r.Text(t); }},
     {.code = group::PaperSpace,
      .read = [](EntityReading& r, const Tag& t) { r.paperSpace = Integer(t) == 1; },
@@ -77,12 +77,19 @@ const CommonField CommonFields[] = {
      .read = [](EntityReading& r, const Tag& t) { r.e.invisible = Integer(t) == 1; }},
 };
 
+constexpr int HighestCommonCode = [] {
+    int highest = 0;
+    for (const CommonField& field : CommonFields)
+        highest = std::max(highest, field.code);
+    return highest;
+}();
+
 // Each group code's row of the fields every entity has, or nullptr: looked up for every tag read.
 class CommonFieldsByCode {
   public:
     CommonFieldsByCode() {
         for (const CommonField& field : CommonFields)
-            rows_.at(static_cast<std::size_t>(field.code)) = &field;
+            rows_[static_cast<std::size_t>(field.code)] = &field;
     }
     const CommonField* operator()(int code) const {
         return code >= 0 && static_cast<std::size_t>(code) < rows_.size()
@@ -91,7 +98,7 @@ class CommonFieldsByCode {
     }
 
   private:
-    std::array<const CommonField*, group::Lineweight + 1> rows_{};
+    std::array<const CommonField*, HighestCommonCode + 1> rows_{};
 };
 
 const CommonField* CommonFieldOf(int code) {

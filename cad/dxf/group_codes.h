@@ -1,7 +1,8 @@
 #pragma once
 
 // DXF group codes every kind of record shares, by what they hold. The codes of one entity kind's
-// own fields are named beside that kind's reading and writing (entity_formats.cpp).
+// own fields are named beside that kind's reading and writing (entity_formats.cpp), and those of
+// a table record's beside its (record_formats.cpp).
 
 namespace navisaz::dxf::group {
 
