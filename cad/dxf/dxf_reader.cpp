@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "cad/dxf/dxf_file.h"
 #include "cad/dxf/dxf_source.h"
@@ -12,6 +13,7 @@
 #include "cad/dxf/fingerprint.h"
 #include "cad/dxf/group_codes.h"
 #include "cad/dxf/header_variables.h"
+#include "cad/dxf/record_formats.h"
 #include "cad/dxf/tag_values.h"
 #include "cad/names.h"
 #include "cad/text_alignment.h"
@@ -133,7 +135,7 @@ class Reader {
         NoteImplicitEntries();
         drawing->handleSeed = std::max(drawing->handleSeed, FreeHandles());
         source_->seedAfterRead = drawing->handleSeed;
-        for (const HeaderVariable& variable : WrittenVariables)
+        for (const HeaderVariable& variable : DrawingVariables)
             source_->variablesRead[variable.name] = drawing->Variable(variable.name);
         drawing->preserved = source_;
         return drawing;
@@ -170,19 +172,16 @@ class Reader {
         return free;
     }
 
-    template <typename Record>
-    void NoteImplicit(const char* table, const std::vector<Record>& records) {
-        const auto& read = source_->tableEntries[table];
-        for (const Record& record : records) {
-            if (!read.contains(FoldCase(record.name))) {
-                source_->implicitEntries[table][FoldCase(record.name)] = RecordContents(record);
-            }
-        }
-    }
     void NoteImplicitEntries() {
-        NoteImplicit("LAYER", drawing_->layers);
-        NoteImplicit("STYLE", drawing_->textStyles);
-        NoteImplicit("LTYPE", drawing_->linetypes);
+        ForEachModelledTable(*drawing_, [this](const auto& format, const auto& records) {
+            const auto& read = source_->tableEntries[format.table];
+            for (const auto& record : records) {
+                if (!read.contains(FoldCase(record.name))) {
+                    source_->implicitEntries[format.table][FoldCase(record.name)] =
+                        RecordContents(format, record);
+                }
+            }
+        });
     }
 
     std::u16string Text(const Tag& tag) const { return source_->encoding.Decode(tag.value); }
@@ -197,8 +196,6 @@ class Reader {
             const std::string_view name = TrimBlanks(tags[i].value);
             const Tag& value = tags[i + 1];
             source_->headerValues[std::string(name)].push_back(i + 1);
-            if (name == "$CECOLOR")
-                drawing_->SetVariable(u"CECOLOR", Variant(sim::ColorVariableText(Integer(value))));
             if (name == "$ACADVER")
                 source_->version = std::string(TrimBlanks(value.value));
             if (name == "$DWGCODEPAGE")
@@ -220,29 +217,22 @@ class Reader {
             }
             if (name == "$TILEMODE")
                 drawing_->modelSpaceActive = Integer(value) != 0;  // 0: a layout is active
-            if (name == "$CELTSCALE")
-                drawing_->SetVariable(u"CELTSCALE", Variant(Number(value)));
-            if (name == "$LTSCALE")
-                drawing_->SetVariable(u"LTSCALE", Variant(Number(value)));
-            if (name == "$TEXTSIZE")
-                drawing_->SetVariable(u"TEXTSIZE", Variant(Number(value)));
         }
         if (!KnownVersion(source_->version)) {
             throw DxfError(0, "unknown DXF version " + Excerpt(source_->version) +
                                   " (R12 to R2018, AC1009 to AC1032, can be read)");
         }
         source_->encoding = TextEncoding(source_->version >= FirstUtf8Version, codePage);
-        // Names are decoded once the encoding is known.
+        // The variables are read once the encoding of their names is known.
         for (std::size_t i = begin; i < end; ++i) {
             if (!HasValue(tags, i, end))
                 continue;
             const std::string_view name = TrimBlanks(tags[i].value);
-            if (name == "$CLAYER")
-                drawing_->SetVariable(u"CLAYER", Variant(Text(tags[i + 1])));
-            if (name == "$CELTYPE")
-                drawing_->SetVariable(u"CELTYPE", Variant(Text(tags[i + 1])));
-            if (name == "$TEXTSTYLE") {
-                drawing_->SetVariable(u"TEXTSTYLE", Variant(Text(tags[i + 1])));
+            for (const HeaderVariable& variable : DrawingVariables) {
+                if (name == variable.dxfName) {
+                    drawing_->SetVariable(variable.name,
+                                          ReadVariable(variable, tags[i + 1], source_->encoding));
+                }
             }
         }
     }
@@ -285,51 +275,17 @@ class Reader {
         if (name.empty())
             return;
         source_->tableEntries[table][FoldCase(name)].push_back(begin);
-        if (table == "LAYER") {
-            sim::LayerData layer{.name = name};
-            for (std::size_t i = begin; i < end; ++i) {
-                if (tags.code(i) == layer_record::Color) {
-                    layer.color = std::abs(Integer(tags[i]));
-                    layer.off = Integer(tags[i]) < 0;
-                }
-                if (tags.code(i) == layer_record::Flags)
-                    layer.frozen = (Integer(tags[i]) & layer_record::FrozenBit) != 0;
-                if (tags.code(i) == layer_record::Linetype)
-                    layer.linetype = Text(tags[i]);
-                if (tags.code(i) == layer_record::Lineweight)
-                    layer.lineweight = Integer(tags[i]);
-            }
-            Replace(drawing_->layers, layer);
-            source_->layersRead[FoldCase(name)] = layer;
-        } else if (table == "STYLE") {
-            sim::TextStyleData style{.name = name};
-            for (std::size_t i = begin; i < end; ++i) {
-                if (tags.code(i) == style_record::FontFile)
-                    style.fontFile = Text(tags[i]);
-                if (tags.code(i) == style_record::BigFontFile)
-                    style.bigFontFile = Text(tags[i]);
-                if (tags.code(i) == style_record::Height)
-                    style.height = Number(tags[i]);
-                if (tags.code(i) == style_record::WidthFactor)
-                    style.widthFactor = Number(tags[i]);
-                if (tags.code(i) == style_record::Generation)
-                    style.generationFlag = Integer(tags[i]);
-                if (tags.code(i) == style_record::Typeface && style.typeface.empty())
-                    style.typeface = Text(tags[i]);
-            }
-            Replace(drawing_->textStyles, style);
-            source_->stylesRead[FoldCase(name)] = style;
-        } else if (table == "LTYPE") {
-            sim::LinetypeData linetype{.name = name};
-            for (std::size_t i = begin; i < end; ++i) {
-                if (tags.code(i) == linetype_record::Description)
-                    linetype.description = Text(tags[i]);
-                if (tags.code(i) == linetype_record::Dash)
-                    linetype.pattern.push_back(Number(tags[i]));
-            }
-            Replace(drawing_->linetypes, linetype);
-            source_->linetypesRead[FoldCase(name)] = linetype.description;
-        }
+        ForEachModelledTable(*drawing_, [&](const auto& format, auto& records) {
+            if (table != format.table)
+                return;
+            typename std::remove_cvref_t<decltype(records)>::value_type record{};
+            record.name = name;
+            for (std::size_t i = begin; i < end; ++i)
+                ReadRecordTag(format, record, tags[i], source_->encoding);
+            Replace(records, record);
+            source_->patchedFieldsRead[table][FoldCase(name)] =
+                TagsText(PatchedFields(format, record, source_->encoding, source_->Subclasses()));
+        });
     }
 
     template <typename Record>
@@ -412,15 +368,10 @@ class Reader {
             std::size_t next = i + 1;
             while (next < end && tags.code(next) != group::Marker)
                 ++next;
-            sim::EntityRef entity = ReadEntity(records, i, next, section, false);
-            if (entity) {
-                bool paper = false;
-                for (std::size_t k = i; k < next; ++k) {
-                    if (tags.code(k) == group::PaperSpace)
-                        paper = Integer(tags[k]) == 1;
-                }
+            bool paper = false;
+            sim::EntityRef entity = ReadEntity(records, i, next, section, false, &paper);
+            if (entity)
                 (paper ? drawing_->paperSpace : drawing_->modelSpace).push_back(entity);
-            }
             if (next < tags.size())
                 read_.Reached(tags.codeOffsets[next]);
             i = next;
@@ -428,9 +379,10 @@ class Reader {
     }
 
     // The model of one entity, or nullptr for a kind the host does not model; either way its
-    // record is added to the records.
+    // record is added to the records. paperSpace, if given, is set when the entity says it is one
+    // of paper space's.
     sim::EntityRef ReadEntity(std::deque<EntitySource>& records, std::size_t begin, std::size_t end,
-                              std::size_t section, bool inBlock) {
+                              std::size_t section, bool inBlock, bool* paperSpace = nullptr) {
         const TagFile& tags = source_->file;
         const auto kind = sim::KindOfDxfTypeName(Widen(TrimBlanks(tags[begin].value)));
         if (!kind || (options_.modelledKinds && !options_.modelledKinds->contains(*kind))) {
@@ -445,35 +397,11 @@ class Reader {
             const Tag& t = tags[k];
             if (t.code == group::ExtendedData)
                 break;  // kept, not modeled
-            switch (t.code) {
-                case group::Handle:
-                    e->handle = Text(t);
-                    break;
-                case group::Layer:
-                    e->layer = names_(t.value);
-                    break;
-                case group::Color:
-                    e->color = Integer(t);
-                    break;
-                case group::Linetype:
-                    e->linetype = names_(t.value);
-                    break;
-                case group::LinetypeScale:
-                    e->linetypeScale = Number(t);
-                    break;
-                case group::Lineweight:
-                    e->lineweight = Integer(t);
-                    break;
-                case group::Visibility:
-                    // Not written from the model: the file's own tag stays with the entity.
-                    e->invisible = Integer(t) == 1;
-                    break;
-                default:
-                    format.read(reading, t);
-                    break;
-            }
+            ReadEntityTag(format, reading, t);
         }
         format.finish(reading);
+        if (paperSpace != nullptr)
+            *paperSpace = reading.paperSpace;
         if (e->handle.empty())
             e->handle = drawing_->NewHandle();
         EntitySource& origin =

@@ -54,23 +54,6 @@ struct EntitySources {
     std::deque<EntitySource> blockEntities;  // of the block definitions, in file order
 };
 
-// What a table record holds that a file would hold: two records with the same are the same.
-inline std::string RecordContents(const sim::LayerData& layer) {
-    return std::to_string(layer.color) + "|" + std::to_string(layer.lineweight) + "|" +
-           Narrow(layer.linetype);
-}
-inline std::string RecordContents(const sim::TextStyleData& style) {
-    return Narrow(style.fontFile) + "|" + Narrow(style.bigFontFile) + "|" + Narrow(style.typeface) +
-           "|" + std::to_string(style.generationFlag) + "|" + std::to_string(style.height) + "|" +
-           std::to_string(style.widthFactor);
-}
-inline std::string RecordContents(const sim::LinetypeData& linetype) {
-    std::string contents = Narrow(linetype.description);
-    for (const double dash : linetype.pattern)
-        contents += "|" + std::to_string(dash);
-    return contents;
-}
-
 struct FileSource : sim::Preserved {
     TagFile file;
     std::string version;
@@ -114,9 +97,12 @@ struct FileSource : sim::Preserved {
     // record (their owner), "" where the file gives none.
     std::vector<std::size_t> blockEnds;
     std::vector<std::string> blockOwners;
-    std::map<std::u16string, sim::LayerData> layersRead;
-    std::map<std::u16string, sim::TextStyleData> stylesRead;
-    std::map<std::u16string, std::u16string> linetypesRead;  // folded name → description
+    // Per table and folded entry name, the fields the host may change in a record read, as the
+    // record read would write them: a record written otherwise now has changed.
+    std::map<std::string, std::map<std::u16string, std::string>> patchedFieldsRead;
+
+    // Whether the file's version has subclass markers and owners (R2000 on).
+    bool Subclasses() const { return version >= "AC1015"; }
 };
 
 }  // namespace navisaz::dxf

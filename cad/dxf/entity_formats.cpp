@@ -1,6 +1,7 @@
 #include "cad/dxf/entity_formats.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -20,11 +21,90 @@ using sim::EntityKind;
 
 constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
 
-// Codes every entity's model is written to: subclass markers (matched in order), layer, line
-// type, colour, line weight, line type scale, paper space.
-constexpr int SharedModelled[] = {group::Subclass,  group::Layer,      group::Linetype,
-                                  group::Color,     group::Lineweight, group::LinetypeScale,
-                                  group::PaperSpace};
+// A field every entity has, whatever its kind: its group code, how its tag sets the model, and
+// how the model becomes its tag again (nothing where the model holds the default).
+struct CommonField {
+    int code;
+    void (*read)(EntityReading& reading, const Tag& tag);
+    // nullptr: written apart (the handle, ahead of the application groups and the owner), or not
+    // from the model at all (the file's own tag stays with the entity).
+    void (*write)(EntityWriting& writing, const EntityData& e) = nullptr;
+};
+
+// The fields every entity has, in the order they are written (after the AcDbEntity marker).
+constexpr CommonField CommonFields[] = {
+    {.code = group::Handle, .read = [](EntityReading& r, const Tag& t) { r.e.handle = r.Text(t); }},
+    {.code = group::PaperSpace,
+     .read = [](EntityReading& r, const Tag& t) { r.paperSpace = Integer(t) == 1; },
+     .write =
+         [](EntityWriting& w, const EntityData&) {
+             if (w.paperSpace)
+                 w.Add(group::PaperSpace, "1");
+         }},
+    {.code = group::Layer,
+     .read = [](EntityReading& r, const Tag& t) { r.e.layer = r.Name(t); },
+     .write = [](EntityWriting& w,
+                 const EntityData& e) { w.Add(group::Layer, w.Encoded(e.layer)); }},
+    {.code = group::Linetype,
+     .read = [](EntityReading& r, const Tag& t) { r.e.linetype = r.Name(t); },
+     .write =
+         [](EntityWriting& w, const EntityData& e) {
+             if (!SameName(e.linetype, u"ByLayer"))
+                 w.Add(group::Linetype, w.Encoded(e.linetype));
+         }},
+    {.code = group::Color,
+     .read = [](EntityReading& r, const Tag& t) { r.e.color = Integer(t); },
+     .write =
+         [](EntityWriting& w, const EntityData& e) {
+             if (e.color != ColorByLayer)
+                 w.Add(group::Color, std::to_string(e.color));
+         }},
+    {.code = group::Lineweight,
+     .read = [](EntityReading& r, const Tag& t) { r.e.lineweight = Integer(t); },
+     .write =
+         [](EntityWriting& w, const EntityData& e) {
+             if (w.subclasses && e.lineweight != sim::LineweightByLayer)
+                 w.Add(group::Lineweight, std::to_string(e.lineweight));
+         }},
+    {.code = group::LinetypeScale,
+     .read = [](EntityReading& r, const Tag& t) { r.e.linetypeScale = Number(t); },
+     .write =
+         [](EntityWriting& w, const EntityData& e) {
+             if (e.linetypeScale != 1.0)
+                 w.Add(group::LinetypeScale, Real(e.linetypeScale));
+         }},
+    {.code = group::Visibility,
+     .read = [](EntityReading& r, const Tag& t) { r.e.invisible = Integer(t) == 1; }},
+};
+
+constexpr int HighestCommonCode = [] {
+    int highest = 0;
+    for (const CommonField& field : CommonFields)
+        highest = std::max(highest, field.code);
+    return highest;
+}();
+
+// Each group code's row of the fields every entity has, or nullptr: looked up for every tag read.
+class CommonFieldsByCode {
+  public:
+    CommonFieldsByCode() {
+        for (const CommonField& field : CommonFields)
+            rows_[static_cast<std::size_t>(field.code)] = &field;
+    }
+    const CommonField* operator()(int code) const {
+        return code >= 0 && static_cast<std::size_t>(code) < rows_.size()
+                   ? rows_[static_cast<std::size_t>(code)]
+                   : nullptr;
+    }
+
+  private:
+    std::array<const CommonField*, HighestCommonCode + 1> rows_{};
+};
+
+const CommonField* CommonFieldOf(int code) {
+    static const CommonFieldsByCode rows;
+    return rows(code);
+}
 
 // A single-line text.
 namespace text {
@@ -482,7 +562,7 @@ sim::SharedText SharedNames::operator()(std::string_view value) {
     return place->second;
 }
 
-void EntityWriting::AddPoint(int code, const Point3& p, bool withZ) {
+void TagsWriting::AddPoint(int code, const Point3& p, bool withZ) {
     Add(code, Real(p.x));
     Add(group::YOf(code), Real(p.y));
     if (withZ)
@@ -490,7 +570,12 @@ void EntityWriting::AddPoint(int code, const Point3& p, bool withZ) {
 }
 
 bool EntityFormat::Modelled(int code) const {
-    return Contains(SharedModelled, code) || Contains(modelled, code);
+    // Subclass markers are matched in order; the common fields written from the model are the
+    // model's, the others the file's.
+    if (code == group::Subclass || Contains(modelled, code))
+        return true;
+    const CommonField* field = CommonFieldOf(code);
+    return field != nullptr && field->write != nullptr;
 }
 
 bool EntityFormat::FileValueStays(int code) const {
@@ -503,6 +588,22 @@ const EntityFormat& FormatOf(EntityKind kind) {
             return format;
     }
     return Formats[0];
+}
+
+void ReadEntityTag(const EntityFormat& format, EntityReading& reading, const Tag& tag) {
+    if (const CommonField* field = CommonFieldOf(tag.code))
+        field->read(reading, tag);
+    else
+        format.read(reading, tag);
+}
+
+void WriteEntity(EntityWriting& writing, const EntityData& e) {
+    writing.Subclass("AcDbEntity");
+    for (const CommonField& field : CommonFields) {
+        if (field.write != nullptr)
+            field.write(writing, e);
+    }
+    FormatOf(e.kind).write(writing, e);
 }
 
 std::string Real(double value) {

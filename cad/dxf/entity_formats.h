@@ -1,8 +1,8 @@
 #pragma once
 
 // Each entity kind the host models, read from its DXF tags and written back to them side by side:
-// the group codes of its own fields, how a tag sets the model and how the model becomes tags
-// again. The reader and the writer handle what every entity shares (handle, layer, colour, ...).
+// the fields every entity shares (handle, layer, colour, ...) in one table, and for each kind the
+// group codes of its own fields, how a tag sets the model and how the model becomes tags again.
 
 #include <cstdint>
 #include <optional>
@@ -44,6 +44,7 @@ struct EntityReading {
     Point3 first{};
     Point3 second{};
     bool hasSecond = false;
+    bool paperSpace = false;
     std::int32_t horizontal = 0;  // a text's justification, read apart and settled at the end
     std::int32_t vertical = 0;
     std::u16string mtextChunks{};
@@ -56,13 +57,11 @@ struct EntityReading {
     }
 };
 
-// What writing one entity's model needs beside the model.
-struct EntityWriting {
+// What writing a record's tags needs beside the record: where they go and how they are spelled.
+struct TagsWriting {
     Body& body;
     const TextEncoding& encoding;
-    bool subclasses;                // the file's version has subclass markers
-    std::optional<int> keptFlags;   // the kind's flag word as read: bits the model does not hold
-    bool attributesFollow = false;  // an insert read with its attributes after it
+    bool subclasses;  // the file's version has subclass markers
 
     void Add(int code, std::string value) { body.emplace_back(code, std::move(value)); }
     void AddPoint(int code, const Point3& p, bool withZ = true);
@@ -71,6 +70,13 @@ struct EntityWriting {
             Add(group::Subclass, name);
     }
     std::string Encoded(const std::u16string& text) const { return encoding.Encode(text); }
+};
+
+// What writing one entity's model needs beside the model.
+struct EntityWriting : TagsWriting {
+    std::optional<int> keptFlags;   // the kind's flag word as read: bits the model does not hold
+    bool attributesFollow = false;  // an insert read with its attributes after it
+    bool paperSpace = false;        // the entity is one of paper space's
 };
 
 // One entity kind: a row names the kind, its reading and writing, and only those of the other
@@ -94,6 +100,12 @@ struct EntityFormat {
 };
 
 const EntityFormat& FormatOf(sim::EntityKind kind);
+
+// Sets the model from one of an entity's tags: a field every entity has, or one of its kind's.
+void ReadEntityTag(const EntityFormat& format, EntityReading& reading, const Tag& tag);
+
+// Writes an entity's model: the fields every entity has, then its kind's.
+void WriteEntity(EntityWriting& writing, const sim::EntityData& e);
 
 // A real number as the writer spells it: shortest round trip, always with a decimal point.
 std::string Real(double value);

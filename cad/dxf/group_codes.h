@@ -1,7 +1,8 @@
 #pragma once
 
 // DXF group codes every kind of record shares, by what they hold. The codes of one entity kind's
-// own fields are named beside that kind's reading and writing (entity_formats.cpp).
+// own fields are named beside that kind's reading and writing (entity_formats.cpp), and those of
+// a table record's beside its (record_formats.cpp).
 
 namespace navisaz::dxf::group {
 
@@ -9,6 +10,7 @@ inline constexpr int Marker = 0;     // SECTION, TABLE, an entity's type, ENDSEC
 inline constexpr int XrefPath = 1;   // a block's external reference path (empty: none)
 inline constexpr int Name = 2;       // a section's, a table entry's or a block's name
 inline constexpr int NameAgain = 3;  // a block's name, repeated after its base point
+inline constexpr int CodePage = 3;   // the header's $DWGCODEPAGE
 inline constexpr int Handle = 5;
 inline constexpr int Linetype = 6;
 inline constexpr int TextStyle = 7;  // a text's or a dimension's style
@@ -42,32 +44,3 @@ constexpr int ZOf(int xCode) {
 }
 
 }  // namespace navisaz::dxf::group
-
-// The codes of the table records the host models, for the reader and the writer.
-namespace navisaz::dxf::layer_record {
-inline constexpr int Color = 62;  // negative: the layer is off
-inline constexpr int Linetype = 6;
-inline constexpr int Lineweight = 370;
-inline constexpr int Flags = 70;  // 1: the layer is frozen
-inline constexpr int FrozenBit = 1;
-}  // namespace navisaz::dxf::layer_record
-
-namespace navisaz::dxf::style_record {
-inline constexpr int FontFile = 3;
-inline constexpr int BigFontFile = 4;
-inline constexpr int Height = 40;
-inline constexpr int WidthFactor = 41;
-inline constexpr int LastHeight = 42;
-inline constexpr int Oblique = 50;
-inline constexpr int Generation = 71;
-inline constexpr int Typeface = 1000;  // in the extended data: a Windows font's name
-}  // namespace navisaz::dxf::style_record
-
-namespace navisaz::dxf::linetype_record {
-inline constexpr int Description = 3;
-inline constexpr int Alignment = 72;  // always 65, "A"
-inline constexpr int DashCount = 73;
-inline constexpr int TotalLength = 40;
-inline constexpr int Dash = 49;
-inline constexpr int DashKind = 74;  // 0: a plain dash
-}  // namespace navisaz::dxf::linetype_record

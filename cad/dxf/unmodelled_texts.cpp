@@ -46,18 +46,11 @@ std::optional<ReadText> Read(const FileSource& source, const TextKind& kind, std
     sim::EntityData e;
     e.kind = sim::EntityKind::Text;
     EntityReading reading{.e = e, .encoding = source.encoding};
-    bool paper = false;
     for (std::size_t k = begin + 1; k < end; ++k) {
         Tag t = source.file[k];
         if (t.code == group::ExtendedData)
             break;
-        if (t.code == group::Layer) {
-            e.layer = reading.Text(t);
-        } else if (t.code == group::Color) {
-            e.color = Integer(t);
-        } else if (t.code == group::PaperSpace) {
-            paper = Integer(t) == 1;
-        } else if (t.code == AttributeFlags && (Integer(t) & Invisible) != 0) {
+        if (t.code == AttributeFlags && (Integer(t) & Invisible) != 0) {
             return std::nullopt;
         } else if (t.code == kind.shownString) {
             e.text = reading.Text(t);
@@ -65,11 +58,11 @@ std::optional<ReadText> Read(const FileSource& source, const TextKind& kind, std
             t.code = TextVertical;  // an attribute's vertical alignment has a code of its own
             format.read(reading, t);
         } else if (t.code != TextVertical && t.code != TextString) {
-            format.read(reading, t);
+            ReadEntityTag(format, reading, t);
         }
     }
     format.finish(reading);
-    return ReadText{std::move(e), paper};
+    return ReadText{std::move(e), reading.paperSpace};
 }
 
 }  // namespace
