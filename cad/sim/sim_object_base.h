@@ -73,7 +73,7 @@ std::shared_ptr<AcadBlock> MakeSpaceObject(std::shared_ptr<SimApplication> host,
 std::shared_ptr<AcadLayout> MakeLayoutObject(bool model);
 // The drawing's blocks (model space, paper space, the block definitions).
 std::shared_ptr<AcadBlocks> MakeBlocksObject(std::shared_ptr<SimApplication> host,
-                                           std::shared_ptr<Drawing> drawing);
+                                             std::shared_ptr<Drawing> drawing);
 std::shared_ptr<AcadLayouts> MakeLayoutsObject(std::shared_ptr<SimApplication> host,
                                                std::shared_ptr<Drawing> drawing);
 std::shared_ptr<AcadUtility> MakeUtilityObject(std::shared_ptr<SimApplication> host,
