@@ -4,9 +4,9 @@
 #include <numbers>
 #include <random>
 
-#include "cad/lineweight.h"
-#include "cad/names.h"
-#include "cad/text_alignment.h"
+#include "contract/lineweight.h"
+#include "contract/names.h"
+#include "contract/text_alignment.h"
 #include "engine/glyph_fonts.h"
 #include "engine/naskh_encoder.h"
 #include "engine/typed_text.h"

@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "cad/automation.h"
-#include "cad/host_error.h"
+#include "contract/automation.h"
+#include "contract/host_error.h"
 #include "support/platform.h"
 #include "support/records.h"
 

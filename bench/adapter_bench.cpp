@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "adapter/cadole.h"
-#include "cad/running_hosts.h"
-#include "cad/sim/sim_application.h"
+#include "contract/running_hosts.h"
+#include "sim/sim_application.h"
 #include "support/recording_platform.h"
 
 namespace navisaz::bench {

@@ -1,6 +1,6 @@
 #include "big_drawing.h"
 
-#include "cad/dxf/dxf_file.h"
+#include "dxf/dxf_file.h"
 
 namespace navisaz::bench {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "cad/sim/drawing.h"
+#include "sim/drawing.h"
 
 namespace navisaz::bench {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/names.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
 #include "engine/codepage.h"
 #include "engine/naskh_encoder.h"
 #include "engine/typed_text.h"

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "big_drawing.h"
-#include "cad/dxf/dxf_file.h"
+#include "dxf/dxf_file.h"
 #include "shell/drawing/renderer.h"
 
 using namespace navisaz;

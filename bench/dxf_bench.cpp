@@ -12,8 +12,8 @@
 #include <string>
 
 #include "big_drawing.h"
-#include "cad/dxf/dxf_file.h"
 #include "child_run.h"
+#include "dxf/dxf_file.h"
 
 namespace navisaz::bench {
 namespace {

@@ -10,14 +10,14 @@
 #include <iostream>
 #include <string>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/remote/loopback.h"
-#include "cad/running_hosts.h"
-#include "cad/sim/sim_application.h"
 #include "catalogue/feature_commands.h"
 #include "commands/controls.h"
 #include "commands/handlers.h"
+#include "contract/running_hosts.h"
+#include "dxf/dxf_file.h"
 #include "engine/naskh_encoder.h"
+#include "remote/loopback.h"
+#include "sim/sim_application.h"
 #include "support/recording_platform.h"
 #include "support/run_path.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cad/names.h"
+#include "contract/names.h"
 
 namespace navisaz {
 

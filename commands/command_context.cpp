@@ -1,6 +1,6 @@
 #include "commands/command_context.h"
 
-#include "cad/names.h"
+#include "contract/names.h"
 
 namespace navisaz {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "adapter/cadole.h"
-#include "cad/automation.h"
 #include "commands/controls.h"
+#include "contract/automation.h"
 #include "support/platform.h"
 
 namespace navisaz {

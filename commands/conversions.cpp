@@ -1,7 +1,7 @@
 #include "commands/conversions.h"
 
-#include "cad/names.h"
 #include "commands/memo_to_drawing.h"
+#include "contract/names.h"
 #include "engine/glyph_fonts.h"
 #include "engine/typed_text.h"
 #include "support/number_parse.h"

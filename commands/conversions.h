@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cad/variant.h"
 #include "commands/command_context.h"
+#include "contract/variant.h"
 #include "engine/codepage.h"
 #include "engine/glyph_fonts.h"
 #include "support/records.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "cad/names.h"
+#include "contract/names.h"
 #include "engine/typed_text.h"
 #include "support/number_format.h"
 #include "support/number_parse.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "cad/names.h"
 #include "commands/support_files.h"
+#include "contract/names.h"
 #include "engine/file_path.h"
 #include "support/run_path.h"
 

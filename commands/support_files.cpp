@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cad/names.h"
+#include "contract/names.h"
 #include "engine/file_path.h"
 #include "support/run_path.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/glyph_fonts.h"
 
-#include "cad/names.h"
 #include "commands/memo_to_drawing.h"
 #include "commands/support_files.h"
+#include "contract/names.h"
 #include "engine/ipt_encoder.h"
 #include "engine/number_words.h"
 #include "engine/typed_text.h"

@@ -1,8 +1,8 @@
 #include "editwin/farsi_cad.h"
 
-#include "cad/names.h"
 #include "commands/drafting.h"
 #include "commands/memo_to_drawing.h"
+#include "contract/names.h"
 #include "engine/glyph_fonts.h"
 #include "engine/typed_text.h"
 #include "support/at_scope_end.h"

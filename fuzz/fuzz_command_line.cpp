@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "cad/host_error.h"
-#include "cad/sim/sim_application.h"
+#include "contract/host_error.h"
 #include "engine/codepage.h"
+#include "sim/sim_application.h"
 
 using namespace navisaz;
 

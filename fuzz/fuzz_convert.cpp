@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cad/dxf/dxf_file.h"
+#include "dxf/dxf_file.h"
 #include "tools/convert_drawing.h"
 
 using namespace navisaz;

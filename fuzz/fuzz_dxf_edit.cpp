@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/host_error.h"
+#include "contract/host_error.h"
+#include "dxf/dxf_file.h"
 
 using namespace navisaz;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cad/dxf/dxf_file.h"
+#include "dxf/dxf_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {

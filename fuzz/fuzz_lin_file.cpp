@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cad/host_error.h"
-#include "cad/sim/lin_file.h"
+#include "contract/host_error.h"
+#include "sim/lin_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {

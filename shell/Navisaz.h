@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "cad/automation.h"
+#include "contract/automation.h"
 #include "support/platform.h"
 
 namespace Ui {

@@ -10,15 +10,15 @@
 #include <iostream>
 #include <memory>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/running_hosts.h"
-#include "cad/sim/sim_application.h"
+#include "contract/running_hosts.h"
+#include "dxf/dxf_file.h"
 #include "shell/program_windows.h"
 #include "shell/qt_translations.h"
+#include "sim/sim_application.h"
 
 #ifdef _WIN32
 // Last: it brings windows.h, whose macros rename some names the headers above use.
-#include "cad/com/com_client.h"
+#include "com/com_client.h"
 #endif
 
 namespace {

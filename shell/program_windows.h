@@ -6,10 +6,10 @@
 #include <QString>
 #include <memory>
 
-#include "cad/sim/sim_application.h"
 #include "shell/Navisaz.h"
 #include "shell/drawing/drawing_window.h"
 #include "shell/qt_platform.h"
+#include "sim/sim_application.h"
 
 namespace navisaz {
 

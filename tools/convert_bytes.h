@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "cad/dxf/text_encoding.h"
+#include "dxf/text_encoding.h"
 
 namespace navisaz {
 

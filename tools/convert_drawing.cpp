@@ -4,14 +4,14 @@
 #include <functional>
 #include <numbers>
 
-#include "cad/dxf/dxf_source.h"
-#include "cad/dxf/entity_formats.h"
-#include "cad/dxf/tag_values.h"
-#include "cad/names.h"
-#include "cad/sim/sim_application.h"
-#include "cad/sim/sim_objects.h"
 #include "commands/conversions.h"
+#include "contract/names.h"
+#include "dxf/dxf_source.h"
+#include "dxf/entity_formats.h"
+#include "dxf/tag_values.h"
 #include "engine/typed_text.h"
+#include "sim/sim_application.h"
+#include "sim/sim_objects.h"
 #include "tools/convert_bytes.h"
 #include "tools/convert_text.h"
 

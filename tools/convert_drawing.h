@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/sim/drawing.h"
 #include "commands/controls.h"
+#include "dxf/dxf_file.h"
+#include "sim/drawing.h"
 #include "tools/convert_fonts.h"
 
 namespace navisaz {

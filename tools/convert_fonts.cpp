@@ -1,6 +1,6 @@
 #include "tools/convert_fonts.h"
 
-#include "cad/names.h"
+#include "contract/names.h"
 
 namespace navisaz {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "cad/sim/drawing.h"
 #include "commands/conversions.h"
 #include "engine/glyph_fonts.h"
+#include "sim/drawing.h"
 
 namespace navisaz {
 

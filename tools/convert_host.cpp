@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
-#include "cad/dxf/text_encoding.h"
-#include "cad/host_error.h"
-#include "cad/names.h"
 #include "commands/conversions.h"
+#include "contract/host_error.h"
+#include "contract/names.h"
+#include "dxf/text_encoding.h"
 #include "engine/file_path.h"
 #include "tools/convert_bytes.h"
 #include "tools/convert_text.h"

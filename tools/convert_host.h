@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "cad/automation.h"
+#include "contract/automation.h"
 #include "tools/convert_drawing.h"
 #include "tools/convert_files.h"
 #include "tools/convert_report.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "cad/names.h"
 #include "commands/conversions.h"
+#include "contract/names.h"
 #include "engine/typed_text.h"
 
 namespace navisaz {

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "adapter/cadole.h"
-#include "cad/dxf/dxf_file.h"
-#include "cad/dxf/text_encoding.h"
-#include "cad/names.h"
 #include "commands/controls.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
+#include "dxf/text_encoding.h"
 #include "engine/file_path.h"
 #include "engine/glyph_fonts.h"
 #include "tools/convert_files.h"
@@ -23,7 +23,7 @@
 
 // Last: its macros rename some Windows API names the headers above may use.
 #ifdef _WIN32
-#include "cad/com/com_client.h"
+#include "com/com_client.h"
 #endif
 
 namespace navisaz {

@@ -2,7 +2,7 @@
 
 #include <iosfwd>
 
-#include "cad/automation.h"
+#include "contract/automation.h"
 
 namespace navisaz {
 

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <vector>
 
-#include "cad/host_error.h"
-#include "cad/names.h"
+#include "contract/host_error.h"
+#include "contract/names.h"
 
 namespace navisaz {
 namespace {

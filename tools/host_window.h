@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/sim/sim_application.h"
+#include "sim/sim_application.h"
 
 // Last: its macros rename some names the headers above may use.
 #include <windows.h>

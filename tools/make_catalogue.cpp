@@ -10,8 +10,8 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "cad/dxf/dxf_file.h"
 #include "catalogue/feature_store.h"
+#include "dxf/dxf_file.h"
 
 namespace navisaz {
 namespace {

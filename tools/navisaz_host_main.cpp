@@ -9,12 +9,12 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "cad/com/com_client.h"
-#include "cad/com/com_server.h"
-#include "cad/dxf/dxf_file.h"
-#include "cad/names.h"
-#include "cad/sim/sim_application.h"
+#include "com/com_client.h"
+#include "com/com_server.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
 #include "engine/file_path.h"
+#include "sim/sim_application.h"
 #include "tools/host_window.h"
 #include "tools/scenario_answers.h"
 #include "tools/utf8_arguments.h"

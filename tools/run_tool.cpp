@@ -8,12 +8,12 @@
 #include <ostream>
 #include <sstream>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/names.h"
-#include "cad/running_hosts.h"
-#include "cad/sim/sim_application.h"
 #include "commands/handlers.h"
+#include "contract/names.h"
+#include "contract/running_hosts.h"
+#include "dxf/dxf_file.h"
 #include "engine/file_path.h"
+#include "sim/sim_application.h"
 #include "support/recording_platform.h"
 #include "support/run_path.h"
 #include "tools/scenario_answers.h"
@@ -21,7 +21,7 @@
 // Last: its macros rename some Windows API names the headers above may use.
 #ifdef _WIN32
 #include <windows.h>
-#include "cad/com/com_client.h"
+#include "com/com_client.h"
 #endif
 
 namespace navisaz {

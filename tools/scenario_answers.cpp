@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "cad/names.h"
+#include "contract/names.h"
 
 namespace navisaz {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/sim/operator.h"
+#include "sim/operator.h"
 
 namespace navisaz {
 

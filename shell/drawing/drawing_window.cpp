@@ -18,11 +18,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/names.h"
-#include "cad/sim/typed_input.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
 #include "shell/drawing/picking.h"
 #include "shell/qt_translations.h"
+#include "sim/typed_input.h"
 #include "support/number_parse.h"
 #include "support/shown_texts.h"
 

@@ -11,11 +11,11 @@
 #include <optional>
 #include <set>
 
-#include "cad/sim/operator.h"
-#include "cad/sim/sim_application.h"
 #include "shell/drawing/drawing_view.h"
 #include "shell/drawing/snap_settings.h"
 #include "shell/drawing/snapping.h"
+#include "sim/operator.h"
+#include "sim/sim_application.h"
 #include "support/platform.h"
 
 namespace navisaz::drawing {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "cad/sim/sim_objects.h"
+#include "sim/sim_objects.h"
 
 namespace navisaz::drawing {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cad/sim/drawing.h"
 #include "shell/drawing/plane_geometry.h"
+#include "sim/drawing.h"
 
 namespace navisaz::drawing {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "cad/sim/drawing.h"
-#include "cad/sim/operator.h"
 #include "shell/drawing/plane_geometry.h"
 #include "shell/drawing/spatial_index.h"
+#include "sim/drawing.h"
+#include "sim/operator.h"
 
 namespace navisaz::drawing {
 

@@ -10,13 +10,13 @@
 #include <optional>
 #include <unordered_map>
 
-#include "cad/dxf/unmodelled_texts.h"
-#include "cad/names.h"
-#include "cad/sim/sim_objects.h"
-#include "cad/text_alignment.h"
+#include "contract/names.h"
+#include "contract/text_alignment.h"
+#include "dxf/unmodelled_texts.h"
 #include "engine/codepage.h"
 #include "engine/glyph_fonts.h"
 #include "shell/drawing/hatch_patterns.h"
+#include "sim/sim_objects.h"
 
 namespace navisaz::drawing {
 

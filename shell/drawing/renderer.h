@@ -13,10 +13,10 @@
 #include <map>
 #include <set>
 
-#include "cad/sim/drawing.h"
 #include "shell/drawing/entity_extents.h"
 #include "shell/drawing/spatial_index.h"
 #include "shell/drawing/view.h"
+#include "sim/drawing.h"
 
 namespace navisaz::drawing {
 

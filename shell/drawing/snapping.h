@@ -8,9 +8,9 @@
 #include <optional>
 #include <span>
 
-#include "cad/sim/drawing.h"
 #include "shell/drawing/plane_geometry.h"
 #include "shell/drawing/spatial_index.h"
+#include "sim/drawing.h"
 
 namespace navisaz::drawing {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "cad/sim/drawing.h"
 #include "shell/drawing/plane_geometry.h"
+#include "sim/drawing.h"
 
 namespace navisaz::drawing {
 

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <numbers>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/host_fixture.h"
-#include "cad/names.h"
 #include "catalogue/catalogue_fixture.h"
 #include "commands/command_context.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
+#include "host_fixture.h"
 
 namespace navisaz {
 namespace {

@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <fstream>
 
-#include "cad/names.h"
+#include "contract/names.h"
 
 #include "catalogue/catalogue_choices.h"
 #include "catalogue/catalogue_fixture.h"

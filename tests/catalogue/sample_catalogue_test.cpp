@@ -5,9 +5,9 @@
 #include <fstream>
 #include <set>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/names.h"
 #include "catalogue/feature_store.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
 
 namespace navisaz {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/names.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
 #include "dxf/dxf_test_support.h"
 #include "scratch_folder.h"
 #include "tools/convert_fixtures.h"

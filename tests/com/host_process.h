@@ -11,12 +11,12 @@
 #include <string>
 #include <thread>
 
-#include "cad/automation.h"
-#include "cad/host_error.h"
+#include "contract/automation.h"
+#include "contract/host_error.h"
 
 // Last: windows.h's macros rename some names the headers above use.
 #include <windows.h>
-#include "cad/com/com_client.h"
+#include "com/com_client.h"
 
 namespace navisaz::testing {
 

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "adapter/cadole.h"
-#include "cad/dxf/dxf_file.h"
-#include "cad/names.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
 #include "scratch_folder.h"
 #include "support/recording_platform.h"
 #include "tools/run_tool.h"
 
 // Last: they bring windows.h, whose macros rename some names the headers above use.
-#include "cad/com/com_server.h"
+#include "com/com_server.h"
 #include "com/host_process.h"
 
 namespace navisaz {

@@ -3,9 +3,9 @@
 // The command surface without its window: a substitute host, the window's controls in memory,
 // and a click that runs a button's handler as the window does.
 
-#include "cad/host_fixture.h"
 #include "commands/command_context.h"
 #include "commands/controls.h"
+#include "host_fixture.h"
 
 namespace navisaz::testing {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "cad/names.h"
-#include "cad/sim/sim_objects.h"
 #include "commands/command_fixture.h"
+#include "contract/names.h"
 #include "engine/naskh_encoder.h"
+#include "sim/sim_objects.h"
 #include "support/records.h"
 #include "text_helpers.h"
 

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "cad/names.h"
 #include "commands/command_fixture.h"
+#include "contract/names.h"
 
 namespace navisaz {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cad/names.h"
 #include "commands/command_fixture.h"
+#include "contract/names.h"
 #include "scratch_folder.h"
 
 namespace navisaz {

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <optional>
 
-#include "cad/names.h"
 #include "commands/command_fixture.h"
 #include "commands/memo_to_drawing.h"
 #include "commands/writers.h"
+#include "contract/names.h"
 #include "engine/ipt_encoder.h"
 #include "engine/naskh_encoder.h"
 #include "engine/number_words.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/host_error.h"
-#include "cad/sim/sim_application.h"
-#include "cad/variant.h"
+#include "contract/host_error.h"
+#include "contract/variant.h"
+#include "dxf/dxf_file.h"
 #include "dxf_test_support.h"
+#include "sim/sim_application.h"
 
 namespace navisaz {
 namespace {

@@ -7,16 +7,16 @@
 
 #include <algorithm>
 #include <set>
-#include "cad/dxf/dxf_file.h"
-#include "cad/dxf/tags.h"
-#include "cad/host_error.h"
-#include "cad/names.h"
-#include "cad/sim/sim_application.h"
+#include "contract/host_error.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
+#include "dxf/tags.h"
 #include "dxf_test_support.h"
 #include "engine/codepage.h"
 #include "engine/naskh_decoder.h"
 #include "engine/naskh_encoder.h"
 #include "engine/shiraz2_decoder.h"
+#include "sim/sim_application.h"
 #include "text_helpers.h"
 
 namespace navisaz {

@@ -4,10 +4,10 @@
 #include <sstream>
 #include <string>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/names.h"
-#include "cad/sim/drawing.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
 #include "dxf_test_support.h"
+#include "sim/drawing.h"
 #include "text_helpers.h"
 
 namespace navisaz {

@@ -1,15 +1,15 @@
 // The texts of a DXF file the host does not model, read for showing: attributes of block
 // references, attribute definitions outside blocks; written by ezdxf.
 
-#include "cad/dxf/unmodelled_texts.h"
+#include "dxf/unmodelled_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/names.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
 #include "dxf_test_support.h"
 
 namespace navisaz {

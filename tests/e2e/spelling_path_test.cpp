@@ -17,9 +17,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "cad/running_hosts.h"
 #include "commands/qt/UFFarsi.h"
 #include "commands/qt/memo_spelling.h"
+#include "contract/running_hosts.h"
 #include "scratch_folder.h"
 #include "shell/program_windows.h"
 #include "spell/underlined_words.h"

@@ -40,10 +40,10 @@
 #include <functional>
 #include <optional>
 
-#include "cad/running_hosts.h"
 #include "catalogue/qt/UStandard.h"
 #include "commands/memo_to_drawing.h"
 #include "commands/qt/UFFarsi.h"
+#include "contract/running_hosts.h"
 #include "editwin/qt/UFarsiCad.h"
 #include "engine/codepage.h"
 #include "engine/naskh_encoder.h"

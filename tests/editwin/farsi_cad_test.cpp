@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "cad/host_fixture.h"
-#include "cad/names.h"
 #include "commands/command_context.h"
+#include "contract/names.h"
 #include "engine/ipt_encoder.h"
 #include "engine/naskh_encoder.h"
+#include "host_fixture.h"
 #include "text_helpers.h"
 
 namespace navisaz {

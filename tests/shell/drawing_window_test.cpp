@@ -17,10 +17,10 @@
 
 #include <xcb/xcb.h>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/names.h"
-#include "cad/running_hosts.h"
 #include "commands/qt/UFFarsi.h"
+#include "contract/names.h"
+#include "contract/running_hosts.h"
+#include "dxf/dxf_file.h"
 #include "dxf/dxf_test_support.h"
 #include "engine/codepage.h"
 #include "engine/ipt_encoder.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/names.h"
+#include "contract/names.h"
 #include "shell/drawing/entity_extents.h"
 #include "shell/drawing/hatch_patterns.h"
 #include "shell/drawing/picking.h"

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "cad/sim/sim_objects.h"
 #include "shell/drawing/entity_extents.h"
 #include "shell/drawing/spatial_index.h"
+#include "sim/sim_objects.h"
 
 namespace navisaz::drawing {
 namespace {

@@ -12,14 +12,14 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/host_fixture.h"
-#include "cad/names.h"
 #include "catalogue/catalogue_fixture.h"
 #include "catalogue/qt/UStandard.h"
 #include "commands/handlers.h"
 #include "commands/qt/UFFarsi.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
 #include "engine/naskh_encoder.h"
+#include "host_fixture.h"
 #include "shell/Navisaz.h"
 #include "shell/help_tips.h"
 #include "shell/qt_translations.h"

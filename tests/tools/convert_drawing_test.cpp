@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/dxf/tags.h"
-#include "cad/dxf/text_encoding.h"
-#include "cad/names.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
+#include "dxf/tags.h"
+#include "dxf/text_encoding.h"
 #include "engine/naskh_decoder.h"
 #include "tools/convert_bytes.h"
 #include "tools/convert_fixtures.h"

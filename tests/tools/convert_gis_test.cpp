@@ -9,15 +9,15 @@
 #include <set>
 #include <sstream>
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/host_error.h"
-#include "cad/names.h"
-#include "cad/remote/loopback.h"
-#include "cad/running_hosts.h"
-#include "cad/sim/sim_application.h"
+#include "contract/host_error.h"
+#include "contract/names.h"
+#include "contract/running_hosts.h"
+#include "dxf/dxf_file.h"
 #include "dxf/dxf_test_support.h"
 #include "engine/codepage.h"
+#include "remote/loopback.h"
 #include "scratch_folder.h"
+#include "sim/sim_application.h"
 #include "tools/convert_fixtures.h"
 #include "tools/convert_tool.h"
 

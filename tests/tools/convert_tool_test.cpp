@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #endif
 
-#include "cad/dxf/dxf_file.h"
-#include "cad/dxf/text_encoding.h"
-#include "cad/names.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
 #include "dxf/dxf_test_support.h"
+#include "dxf/text_encoding.h"
 #include "scratch_folder.h"
 #include "tools/convert_fixtures.h"
 

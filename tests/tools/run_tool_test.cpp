@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "adapter/cadole.h"
-#include "cad/dxf/dxf_file.h"
-#include "cad/names.h"
+#include "contract/names.h"
+#include "dxf/dxf_file.h"
 #include "dxf/dxf_test_support.h"
 #include "engine/codepage.h"
 #include "engine/naskh_encoder.h"
