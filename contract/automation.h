@@ -213,6 +213,12 @@ class AcadEntity : public Dispatch {
     virtual void put_XScaleFactor(double scale) { Forward<&AcadEntity::put_XScaleFactor>(scale); }
     virtual double YScaleFactor() { return Forward<&AcadEntity::YScaleFactor>(); }
     virtual void put_YScaleFactor(double scale) { Forward<&AcadEntity::put_YScaleFactor>(scale); }
+    virtual bool HasAttributes() { return Forward<&AcadEntity::HasAttributes>(); }
+    // An array of its attributes, each an entity ("AcDbAttribute").
+    virtual Variant GetAttributes() { return Forward<&AcadEntity::GetAttributes>(); }
+
+    // Attribute and attribute definition: whether it holds a multi-line text of its own.
+    virtual bool MTextAttribute() { return Forward<&AcadEntity::MTextAttribute>(); }
 };
 using EntityPtr = std::shared_ptr<AcadEntity>;
 

@@ -58,10 +58,10 @@ struct Rows {
     std::vector<MemberRow> rows;
 
     // The result is an object of a more particular type than the method says (AddText gives a
-    // text).
+    // text), or an array of such objects.
     Rows Yields(ObjectType type) && {
         for (MemberRow& row : rows) {
-            if (row.result == V::Object)
+            if (row.result == V::Object || row.result == V::Variant)
                 row.resultObject = type;
         }
         return std::move(*this);
@@ -259,6 +259,9 @@ std::vector<MemberRow> MakeTable() {
             .On(O::BlockReference, 5),
         Property<&Ent::YScaleFactor, &Ent::put_YScaleFactor>(O::Entity, u"YScaleFactor")
             .On(O::BlockReference, 6),
+        Get<&Ent::HasAttributes>(O::Entity, u"HasAttributes"),
+        Method<&Ent::GetAttributes>(O::Entity, u"GetAttributes").Yields(O::Entity),
+        Get<&Ent::MTextAttribute>(O::Entity, u"MTextAttribute"),
     };
     std::vector<MemberRow> table;
     for (const Rows& line : lines)

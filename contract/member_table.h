@@ -109,7 +109,7 @@ struct MemberRow {
     std::vector<ValueType> arguments;
     std::size_t required;  // arguments that may not be left out
     ValueType result;
-    ObjectType resultObject;  // for objects: what the result is
+    ObjectType resultObject;  // for objects and arrays of them: what the result is
     // The contract method: called with the row's arguments (left-out optional ones Empty) on an
     // object of the row's type, or an entity of its kind.
     ServeFunction serve;

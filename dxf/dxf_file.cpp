@@ -302,9 +302,12 @@ void ReadDrawingFilesAsDxf(sim::SimApplication& host) {
 }
 
 void SaveDrawingsAsDxf(sim::SimApplication& host) {
-    host.drawingFileWriter = [](const sim::Drawing& drawing, const std::u16string& path) {
+    host.drawingFileWriter = [](sim::Drawing& drawing, const std::u16string& path) {
         try {
             SaveDxf(drawing, fs::path(path));
+            if (sim::PreservedAs<FileSource>(drawing.preserved))
+                drawing.SetVariable(CodePageVariable,
+                                    Variant(Widen(CodePageOnSave(drawing).written)));
         } catch (const DxfError& error) {
             throw HostError(error.what());
         }

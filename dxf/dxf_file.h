@@ -25,9 +25,14 @@ namespace navisaz::dxf {
 // The DXF versions read and written: R12 (AC1009) to R2018 (AC1032).
 bool KnownVersion(const std::string& acadVersion);
 
+// The system variable by which the host tells the code page of a drawing read from DXF, as read
+// and, once saved, as written.
+inline constexpr const char16_t* CodePageVariable = u"DWGCODEPAGE";
+
 // A change to one of the file's own tags, for entities the host does not model (an attribute, an
 // attribute definition): its value replaced, and tags added right after it. Every other byte of
-// the file stays. Keyed by the tag's index in the file the drawing was read from.
+// the file stays. Keyed by the tag's index in the file the drawing was read from. A save given
+// none writes the changes the host's clients made to the drawing's attributes.
 struct TagPatch {
     std::optional<std::string> value;
     std::vector<std::pair<int, std::string>> added;

@@ -12,6 +12,7 @@
 #include "dxf/dxf_file.h"
 #include "dxf/dxf_source.h"
 #include "dxf/entity_formats.h"
+#include "dxf/file_attributes.h"
 #include "dxf/fingerprint.h"
 #include "dxf/group_codes.h"
 #include "dxf/header_variables.h"
@@ -138,6 +139,7 @@ class Reader {
         for (const HeaderVariable& variable : DrawingVariables)
             source_->variablesRead[variable.name] = drawing->Variable(variable.name);
         drawing->preserved = source_;
+        drawing->attributes = std::make_shared<DxfAttributes>(source_);
         return drawing;
     }
 
@@ -223,6 +225,7 @@ class Reader {
                                   " (R12 to R2018, AC1009 to AC1032, can be read)");
         }
         source_->encoding = TextEncoding(source_->version >= FirstUtf8Version, codePage);
+        drawing_->SetVariable(CodePageVariable, Variant(Widen(codePage)));
         // The variables are read once the encoding of their names is known.
         for (std::size_t i = begin; i < end; ++i) {
             if (!HasValue(tags, i, end))

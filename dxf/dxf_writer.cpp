@@ -7,6 +7,7 @@
 #include <set>
 
 #include "dxf/code_page_on_save.h"
+#include "dxf/file_attributes.h"
 #include "dxf/group_codes.h"
 #include "dxf/new_drawing.h"
 
@@ -99,8 +100,16 @@ std::shared_ptr<const FileSource> SourceOf(const sim::Drawing& drawing) {
     return source;
 }
 
-void Write(const sim::Drawing& drawing, const TagPatches& patches,
+// The patches a save writes: those given, or else the changes the host's clients made to the
+// drawing's attributes.
+const TagPatches& PatchesOf(const sim::Drawing& drawing, const TagPatches& given) {
+    const DxfAttributes* attributes = AttributesOf(drawing);
+    return given.empty() && attributes ? attributes->Patches() : given;
+}
+
+void Write(const sim::Drawing& drawing, const TagPatches& given,
            const std::function<void(std::string_view)>& take, bool keepCodePage) {
+    const TagPatches& patches = PatchesOf(drawing, given);
     const auto source = SourceOf(drawing);
     source->file.bytes->Check();  // a mapped file still as it was read
     const SavedCodePage page = CodePageOf(drawing, *source, patches, keepCodePage);
@@ -121,7 +130,7 @@ void Write(const sim::Drawing& drawing, const TagPatches& patches,
 
 SavedCodePage CodePageOnSave(const sim::Drawing& drawing, const TagPatches& patches,
                              bool keepCodePage) {
-    return CodePageOf(drawing, *SourceOf(drawing), patches, keepCodePage);
+    return CodePageOf(drawing, *SourceOf(drawing), PatchesOf(drawing, patches), keepCodePage);
 }
 
 std::string WriteDxf(const sim::Drawing& drawing, const TagPatches& patches, bool keepCodePage) {

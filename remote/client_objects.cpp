@@ -14,7 +14,14 @@ namespace {
 
 using O = ObjectType;
 
+// A value as the client objects of its type: an object, or each object of an array.
 Variant Typed(ObjectType type, Variant value) {
+    if (value.IsArray()) {
+        Variant::Array items;
+        for (const Variant& item : value.ToArray())
+            items.push_back(Typed(type, item));
+        return Variant(std::move(items));
+    }
     if (!value.IsObject() || value.ToObject() == nullptr)
         return value;
     std::shared_ptr<Channel> channel = ChannelOf(*value.ToObject());
@@ -38,7 +45,7 @@ class Client : public Interface, public RemoteEnd {
         const ObjectType type = TypeFor(member);
         for (const CallKind rowKind : {kind, CallKind::PropertyGet}) {
             if (const MemberRow* row = FindMember(type, member, rowKind);
-                row != nullptr && row->result == ValueType::Object) {
+                row != nullptr && row->resultObject != ObjectType::Unknown) {
                 return Typed(row->resultObject, std::move(result));
             }
         }
@@ -60,8 +67,9 @@ class Client : public Interface, public RemoteEnd {
             throw HostError(std::string("The member table has no row for this member of a ") +
                             ObjectTypeName(type));
         Variant result = channel_->Call(type, *row, args);
-        return row->result == ValueType::Object ? Typed(row->resultObject, std::move(result))
-                                                : result;
+        return row->resultObject != ObjectType::Unknown
+                   ? Typed(row->resultObject, std::move(result))
+                   : result;
     }
 
   private:

@@ -219,6 +219,38 @@ struct SelectionSetData {
     std::vector<EntityRef> entities{};
 };
 
+// An attribute of a block reference, or an attribute definition of a block, as a drawing's file
+// holds it: the host does not model them as entities of their own.
+struct AttributeValues {
+    bool definition = false;  // an attribute definition (ATTDEF), not an attribute (ATTRIB)
+    bool multiLine = false;   // it holds a multi-line text of its own
+    std::u16string handle{};
+    std::u16string text{};  // a definition's default value
+    std::u16string style{};
+    bool backward = false;
+    Point3 insertion{};  // its alignment point where it has one
+    double height = 1.0;
+    double rotation = 0.0;  // radians
+};
+
+// The attributes and attribute definitions of a drawing read from a file, kept by what read the
+// file: each is known by an identifier of its own, read and changed there, and what saves the
+// drawing writes the changes.
+class FileAttributes {
+  public:
+    virtual ~FileAttributes() = default;
+    // The attributes of a block reference read from the file (none for another entity).
+    virtual std::vector<std::size_t> OfReference(const EntityData& reference) const = 0;
+    // The attribute definitions of a block definition read from the file, by the block's name.
+    virtual std::vector<std::size_t> OfBlock(const std::u16string& block) const = 0;
+    virtual AttributeValues Read(std::size_t attribute) const = 0;
+    virtual void SetText(std::size_t attribute, const std::u16string& text) = 0;
+    virtual void SetStyle(std::size_t attribute, const std::u16string& style) = 0;
+    virtual void SetBackward(std::size_t attribute, bool backward) = 0;
+    // Moves it so that its insertion point (or alignment point) is at the point given.
+    virtual void MoveTo(std::size_t attribute, const Point3& point) = 0;
+};
+
 // One open drawing.
 class Drawing {
   public:
@@ -239,6 +271,8 @@ class Drawing {
 
     // What the file the drawing came from held beyond the model, for writing it back.
     PreservedRef preserved{};
+    // Its attributes, where the file held any; nullptr for a drawing not read from a file.
+    std::shared_ptr<FileAttributes> attributes{};
 
     // A fresh handle, and the seed the next one comes from.
     std::u16string NewHandle();

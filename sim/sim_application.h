@@ -20,7 +20,8 @@ namespace navisaz::sim {
 // when the file cannot be read.
 using DrawingFileReader = std::function<std::shared_ptr<Drawing>(const std::u16string& path)>;
 // Saves a drawing to a file (the DXF layer provides it). Raises HostError when it cannot.
-using DrawingFileWriter = std::function<void(const Drawing& drawing, const std::u16string& path)>;
+// Saves a drawing to a file; the drawing learns what the file now holds (its code page).
+using DrawingFileWriter = std::function<void(Drawing& drawing, const std::u16string& path)>;
 
 class SimApplication : public AcadApplication, public CommandLineHost {
   public:

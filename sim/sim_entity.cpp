@@ -207,7 +207,24 @@ class SimEntity : public AcadEntity, SimObject {
         Changed(Insert("YScaleFactor")).block->yScale = scale;
     }
 
+    // A block reference's attributes, as the drawing's file holds them.
+    bool HasAttributes() override { return !Attributes("HasAttributes").empty(); }
+    // The entities of the host's own drawings are never attributes (those stay in the file).
+    bool MTextAttribute() override { Unsupported(Get(), "MTextAttribute"); }
+    Variant GetAttributes() override {
+        Variant::Array objects;
+        for (const std::size_t attribute : Attributes("GetAttributes"))
+            objects.emplace_back(std::static_pointer_cast<Dispatch>(
+                MakeAttributeObject(host_, drawing_, attribute)));
+        return Variant(std::move(objects));
+    }
+
   private:
+    std::vector<std::size_t> Attributes(const char* member) {
+        const EntityData& e = Insert(member);
+        const Drawing& drawing = Data();
+        return drawing.attributes ? drawing.attributes->OfReference(e) : std::vector<std::size_t>{};
+    }
     EntityData& Get() {
         Host();
         if (e_->erased) {

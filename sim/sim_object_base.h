@@ -84,6 +84,10 @@ std::shared_ptr<AcadTextStyles> MakeTextStylesObject(std::shared_ptr<SimApplicat
                                                      std::shared_ptr<Drawing> drawing);
 std::shared_ptr<AcadLayers> MakeLayersObject(std::shared_ptr<SimApplication> host,
                                              std::shared_ptr<Drawing> drawing);
+// An attribute or attribute definition of the drawing's file (an entity to its clients).
+std::shared_ptr<AcadEntity> MakeAttributeObject(std::shared_ptr<SimApplication> host,
+                                                std::shared_ptr<Drawing> drawing,
+                                                std::size_t attribute);
 std::shared_ptr<AcadLinetypes> MakeLinetypesObject(std::shared_ptr<SimApplication> host,
                                                    std::shared_ptr<Drawing> drawing);
 

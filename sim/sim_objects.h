@@ -19,6 +19,9 @@ std::shared_ptr<AcadDocument> MakeDocumentObject(std::shared_ptr<SimApplication>
 std::shared_ptr<AcadEntity> MakeEntityObject(std::shared_ptr<SimApplication> host,
                                              std::shared_ptr<Drawing> drawing, EntityRef entity);
 
+// An attribute as the single-line text it is drawn as: its contents, place, height, rotation and
+// direction.
+EntityData AttributeText(const AttributeValues& attribute);
 // The documented character-width rule of the host's text extents: every character of a
 // single-line text is 0.8 text heights wide (times the style's width factor), and the text
 // reaches from its baseline up to one height. Backward texts run the other way from their

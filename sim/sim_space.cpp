@@ -50,10 +50,17 @@ class SimBlock : public AcadBlock, SimObject {
             return Definition().name;
         return model_ ? ModelSpaceName : PaperSpaceName;
     }
-    std::int32_t Count() override { return static_cast<std::int32_t>(Space().size()); }
+    // A block definition's attribute definitions come after its entities.
+    std::int32_t Count() override {
+        return static_cast<std::int32_t>(Space().size() + Definitions().size());
+    }
     EntityPtr Item(const Variant& index) override {
         auto& space = Space();
-        return Wrap(space[IndexOf(index, space.size())]);
+        const std::vector<std::size_t> definitions = Definitions();
+        const std::size_t at = IndexOf(index, space.size() + definitions.size());
+        if (at >= space.size())
+            return MakeAttributeObject(host_, drawing_, definitions[at - space.size()]);
+        return Wrap(space[at]);
     }
     EntityPtr AddText(const std::u16string& text, const Variant& insertionPoint,
                       double height) override {
@@ -133,6 +140,12 @@ class SimBlock : public AcadBlock, SimObject {
     }
 
   private:
+    std::vector<std::size_t> Definitions() const {
+        const Drawing& drawing = Data();
+        if (definition_.empty() || !drawing.attributes)
+            return {};
+        return drawing.attributes->OfBlock(Definition().name);
+    }
     BlockDefinition& Definition() const {
         BlockDefinition* block = Data().FindBlock(definition_);
         if (block == nullptr)

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <numbers>
 
 #include "commands/conversions.h"
 #include "contract/names.h"
 #include "dxf/dxf_source.h"
-#include "dxf/entity_formats.h"
-#include "dxf/tag_values.h"
+#include "dxf/file_attributes.h"
 #include "engine/typed_text.h"
 #include "sim/sim_application.h"
 #include "sim/sim_objects.h"
@@ -24,14 +22,6 @@ using sim::EntityKind;
 using sim::EntityRef;
 
 constexpr int BackwardBit = 2;  // of a text's generation flags
-
-// The tags of an attribute or attribute definition that a conversion reads and changes.
-struct AttributeTags {
-    std::optional<std::size_t> contents, style, flags, x, y, z, alignedX, alignedY, alignedZ,
-        height, rotation;
-    std::string handle;
-    bool multiLine = false;  // an attribute holding a multi-line text of its own
-};
 
 class DrawingConverter {
   public:
@@ -49,11 +39,10 @@ class DrawingConverter {
         ConvertAll(drawing_->paperSpace);
         for (sim::BlockDefinition& block : drawing_->blocks)
             ConvertAll(block.entities);
-        for (const auto* items : {&source_->Entities(), &source_->BlockEntities()}) {
-            for (const dxf::EntitySource& item : *items) {
-                if (!item.entity)
-                    ConvertAttribute(item.begin, item.end);
-            }
+        if (dxf::DxfAttributes* attributes = dxf::AttributesOf(*drawing_)) {
+            for (const std::size_t attribute : attributes->All())
+                ConvertAttribute(*attributes, attribute);
+            result_.patches = attributes->Patches();
         }
         if (result_.Changed()) {
             // The converted texts' style, as the commands set it up, through the host's objects.
@@ -203,109 +192,34 @@ class DrawingConverter {
         mtext->erased = true;  // leaves its space or block once all are converted
     }
 
-    AttributeTags ReadAttribute(std::size_t begin, std::size_t end) const {
-        AttributeTags a;
-        const dxf::TagFile& file = source_->file;
-        const std::pair<int, std::optional<std::size_t> AttributeTags::*> Places[] = {
-            {1, &AttributeTags::contents},  {7, &AttributeTags::style},
-            {71, &AttributeTags::flags},    {10, &AttributeTags::x},
-            {20, &AttributeTags::y},        {30, &AttributeTags::z},
-            {11, &AttributeTags::alignedX}, {21, &AttributeTags::alignedY},
-            {31, &AttributeTags::alignedZ}, {40, &AttributeTags::height},
-            {50, &AttributeTags::rotation}};
-        for (std::size_t k = begin + 1; k < end; ++k) {
-            const dxf::Tag tag = file[k];
-            if (tag.code == 1001)
-                break;
-            if (tag.code == 101) {
-                a.multiLine = true;
-                break;
-            }
-            if (tag.code == 5 && a.handle.empty())
-                a.handle = dxf::TrimBlanks(tag.value);
-            for (const auto& [code, place] : Places) {
-                if (tag.code == code && !(a.*place))
-                    a.*place = k;
-            }
-        }
-        return a;
-    }
-
-    double NumberAt(std::optional<std::size_t> at, double otherwise = 0) const {
-        return at ? dxf::Number(source_->file[*at]) : otherwise;
-    }
-
-    void Patch(std::size_t at, std::string value) { result_.patches[at].value = std::move(value); }
-
-    // Attributes and attribute definitions: the host does not model them, so their own tags are
-    // changed in place.
-    void ConvertAttribute(std::size_t begin, std::size_t end) {
-        const dxf::TagFile& file = source_->file;
-        const std::string kind(dxf::TrimBlanks(file[begin].value));
-        if (kind != "ATTRIB" && kind != "ATTDEF")
-            return;
-        const AttributeTags a = ReadAttribute(begin, end);
-        if (!a.contents)
-            return;
-        const dxf::TextEncoding& encoding = source_->encoding;
-        const std::u16string style =
-            a.style ? encoding.Decode(dxf::TrimBlanks(file[*a.style].value)) : u"Standard";
-        const std::string_view raw = file[*a.contents].value;
-        const std::u16string text = encoding.Decode(raw);
+    // Attributes and attribute definitions: the host does not model them, so their own tags
+    // are changed, as the host's clients change them.
+    void ConvertAttribute(dxf::DxfAttributes& attributes, std::size_t attribute) {
+        const sim::AttributeValues a = attributes.Read(attribute);
+        const std::string kind = a.definition ? "ATTDEF" : "ATTRIB";
+        const std::string handle = Narrow(a.handle);
         GlyphDecoder decode = nullptr;
-        if (!Judge(kind, a.handle, style, text, decode))
+        if (!Judge(kind, handle, a.style, a.text, decode))
             return;
         if (a.multiLine) {
-            Skip(kind, a.handle, style, MultiLineAttributeReason);
+            Skip(kind, handle, a.style, MultiLineAttributeReason);
             return;
         }
-        const bool toWindows = conversion_.ToWindows();
-        const int flags = a.flags ? dxf::Integer(file[*a.flags]) : 0;
-        std::vector<std::pair<int, std::string>>& added = result_.patches[*a.contents].added;
         // An attribute drawn backwards moves as a text does, on to Naskh and back from it.
-        const int direction =
-            conversion_.Shift((flags & BackwardBit) != 0 || StyleDrawsBackward(style));
-        Patch(*a.contents, encoding.Encode(conversion_.Text(
-                               decode, toWindows ? bytes_.GlyphText(raw, text) : text)));
+        const int direction = conversion_.Shift(a.backward || StyleDrawsBackward(a.style));
+        attributes.SetText(
+            attribute,
+            conversion_.Text(decode, conversion_.ToWindows()
+                                         ? bytes_.GlyphText(attributes.RawText(attribute), a.text)
+                                         : a.text));
+        attributes.SetStyle(attribute, conversion_.Style());
+        attributes.SetBackward(attribute, conversion_.Backward());
         if (direction != 0) {
-            EntityData probe;
-            probe.kind = EntityKind::Text;
-            probe.text = text;
-            const bool aligned = a.alignedX && a.alignedY;
-            probe.insertion = aligned ? Point3{NumberAt(a.alignedX), NumberAt(a.alignedY), 0}
-                                      : Point3{NumberAt(a.x), NumberAt(a.y), 0};
-            probe.height = NumberAt(a.height, 1.0);
-            probe.rotation = NumberAt(a.rotation) * std::numbers::pi / 180.0;
-            probe.backward = (flags & BackwardBit) != 0;
             Point3 low, high;
-            sim::TextExtents(probe, WidthFactor(style), low, high);
-            const mcoor2d point =
-                NaskhShiftedPoint(low, high, probe.insertion, probe.rotation, direction);
-            const double dx = point.x - probe.insertion.x;
-            const double dy = point.y - probe.insertion.y;
-            const auto move = [&](std::optional<std::size_t> at, double by) {
-                if (at)
-                    Patch(*at, dxf::Real(NumberAt(at) + by));
-            };
-            move(a.x, dx);
-            move(a.y, dy);
-            move(a.alignedX, dx);
-            move(a.alignedY, dy);
-            for (const auto z : {a.z, a.alignedZ}) {
-                if (z)
-                    Patch(*z, "0.0");
-            }
+            sim::TextExtents(sim::AttributeText(a), WidthFactor(a.style), low, high);
+            const mcoor2d point = NaskhShiftedPoint(low, high, a.insertion, a.rotation, direction);
+            attributes.MoveTo(attribute, {point.x, point.y, 0});
         }
-        const std::string newStyle = encoding.Encode(conversion_.Style());
-        if (a.style)
-            Patch(*a.style, newStyle);
-        else
-            added.emplace_back(7, newStyle);
-        const int newFlags = toWindows ? flags & ~BackwardBit : flags | BackwardBit;
-        if (a.flags)
-            Patch(*a.flags, std::to_string(newFlags));
-        else if (newFlags != 0)
-            added.emplace_back(71, std::to_string(newFlags));
         ++result_.converted[kind];
     }
 

@@ -27,6 +27,17 @@ std::u16string HostPath(const fs::path& path) {
     return fs::absolute(path).lexically_normal().make_preferred().u16string();
 }
 
+// The code page of the drawing's strings as the host tells it (it may change on a save before
+// R2007), or "" where it does not.
+std::string CodePageOf(AcadDocument& document) {
+    try {
+        const Variant page = document.GetVariable(u"DWGCODEPAGE");
+        return page.IsString() ? Narrow(page.ToString()) : std::string();
+    } catch (const HostError&) {
+        return {};
+    }
+}
+
 class DocumentConverter {
   public:
     DocumentConverter(AcadDocument& document, const ConversionOptions& options)
@@ -90,6 +101,14 @@ class DocumentConverter {
             entities.push_back(block.Item(Variant(i)));
         for (const EntityPtr& entity : entities) {
             const std::u16string objectName = entity->ObjectName();
+            if (objectName == u"AcDbBlockReference") {
+                ConvertAttributesOf(*entity);
+                continue;
+            }
+            if (objectName == u"AcDbAttributeDefinition") {
+                ConvertAttribute(*entity, "ATTDEF");
+                continue;
+            }
             const bool single = objectName == u"AcDbText";
             if (!single && objectName != u"AcDbMText")
                 continue;
@@ -113,6 +132,44 @@ class DocumentConverter {
                 entity->put_StyleName(conversion_.Style());
             ++result_.converted[kind];
         }
+    }
+
+    // The attributes of a block reference.
+    void ConvertAttributesOf(AcadEntity& reference) {
+        if (!reference.HasAttributes())
+            return;
+        const Variant attributes = reference.GetAttributes();
+        if (!attributes.IsArray())
+            throw HostError("the host gave no attributes of a block reference");
+        for (const Variant& item : attributes.ToArray()) {
+            const EntityPtr attribute = item.IsObject() ? FromVariant<EntityPtr>(item) : nullptr;
+            if (!attribute)
+                throw HostError(
+                    "the host gave an attribute of a block reference that is no entity");
+            ConvertAttribute(*attribute, "ATTRIB");
+        }
+    }
+
+    // An attribute or attribute definition converts as a single-line text does; one holding a
+    // multi-line text of its own is reported.
+    void ConvertAttribute(AcadEntity& attribute, const std::string& kind) {
+        const std::u16string text = attribute.TextString();
+        const std::u16string style = attribute.StyleName();
+        const TextVerdict verdict = JudgeText(options_, fonts_->Of(style), text);
+        const auto skip = [&](const std::string& reason) {
+            result_.skipped.push_back({kind, Narrow(attribute.Handle()), Narrow(style), reason});
+        };
+        if (verdict.kind == TextVerdict::Kind::Skip)
+            skip(verdict.reason);
+        if (verdict.kind != TextVerdict::Kind::Convert)
+            return;
+        if (attribute.MTextAttribute()) {
+            skip(MultiLineAttributeReason);
+            return;
+        }
+        PrepareStyle();
+        ConvertText(attribute, text, style, verdict.decode);
+        ++result_.converted[kind];
     }
 
     void ConvertText(AcadEntity& text, const std::u16string& contents, const std::u16string& style,
@@ -187,6 +244,7 @@ FileOutcome ConvertFileThroughHost(AcadApplication& host, const DrawingFile& fil
     std::shared_ptr<AcadDocument> document;
     try {
         document = host.Documents()->Open(HostPath(file.input));
+        outcome.codePageRead = CodePageOf(*document);
         if (!document)
             throw HostError("the host opened no document for the drawing");
         DrawingConversion conversion = ConvertDocument(*document, options);
@@ -208,10 +266,14 @@ FileOutcome ConvertFileThroughHost(AcadApplication& host, const DrawingFile& fil
                 throw std::runtime_error("cannot copy it to " + PathToUtf8(file.output) + ": " +
                                          error.message());
         }
+        outcome.codePageWritten = save == HostSave::Nowhere || !conversion.Changed()
+                                      ? outcome.codePageRead
+                                      : CodePageOf(*document);
     } catch (const std::exception& error) {
         outcome.status = FileStatus::Failed;
         outcome.error = error.what();
         outcome.converted.clear();
+        outcome.codePageWritten = outcome.codePageRead;
     }
     if (document) {
         // Closed unsaved: what was saved is saved, and a drawing that failed stays as it was.

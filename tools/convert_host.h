@@ -2,9 +2,7 @@
 
 // Converting drawings through a running host instead of the DXF layer: the host opens each
 // drawing (a DWG file, which no library here can write), the same steps convert its texts
-// through the host's automation objects, and the host saves and closes it. Members the host
-// contract has no method for (Documents.Open, Document.Save, SaveAs, Close and Blocks, a
-// collection's Count and Item, a block's IsXRef) are called by name.
+// through the host's automation objects, and the host saves and closes it.
 
 #include <memory>
 #include <optional>
@@ -17,10 +15,10 @@
 
 namespace navisaz {
 
-// Converts the texts of a drawing the host has open: single-line and multi-line texts in every
-// block the drawing's Blocks lists (model space, the layouts' blocks and the block definitions;
-// external references are left alone). The converted texts' style is set up when any text
-// converts.
+// Converts the texts of a drawing the host has open: single-line and multi-line texts, the
+// attributes of block references and attribute definitions, in every block the drawing's Blocks
+// lists (model space, the layouts' blocks and the block definitions; external references are left
+// alone). The converted texts' style is set up when any text converts.
 DrawingConversion ConvertDocument(AcadDocument& document, const ConversionOptions& options);
 
 // Where a drawing converted through the host goes.

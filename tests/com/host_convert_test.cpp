@@ -14,6 +14,7 @@
 #include "contract/names.h"
 #include "dxf/dxf_file.h"
 #include "dxf/dxf_test_support.h"
+#include "dxf/file_attributes.h"
 #include "scratch_folder.h"
 #include "tools/convert_fixtures.h"
 #include "tools/convert_tool.h"
@@ -72,7 +73,8 @@ ToolResult Convert(std::vector<std::string> arguments, std::stringbuf* said = nu
 }
 
 // A drawing of the given version with glyph texts everywhere the converter looks: model space,
-// paper space, a block, and a multi-line text of two paragraphs; beside them a Latin text.
+// paper space, a block, a multi-line text of two paragraphs, an attribute definition of the block
+// and the attribute of a reference to it; beside them a Latin text.
 std::string Drawing(const std::string& version, const std::string& codePage) {
     const std::string naskh = testing::NaskhGlyphs(NaskhTyped);
     const std::string blocks = Tags({{0, "BLOCK"},
@@ -85,12 +87,14 @@ std::string Drawing(const std::string& version, const std::string& codePage) {
                                      {30, "0.0"},
                                      {3, "PARCEL"}}) +
                                testing::TextEntity("B2", "NASKHD", naskh, 1, 1) +
+                               testing::AttributeEntity("ATTDEF", "B4", "NASKHD", naskh) +
                                Tags({{0, "ENDBLK"}, {5, "B3"}, {8, "0"}});
     std::string entities =
         testing::TextEntity("T1", "NASKHD", naskh, 1, 2) +
         testing::TextEntity("T2", "SHIRAZ2", testing::Shiraz2Glyphs(Shiraz2Typed), 1, 4) +
         testing::TextEntity("T3", "LATIN", "Station 12", 1, 6) +
-        testing::TextEntity("T4", "NASKHD", naskh, 1, 8, true);
+        testing::TextEntity("T4", "NASKHD", naskh, 1, 8, true) +
+        testing::ReferenceWithAttribute("PARCEL", "NASKHD", naskh);
     if (version != "AC1009")
         entities += testing::MTextEntity("M1", "NASKHD", naskh + "\\P" + naskh, 10, 20);
     return testing::MakeDxf(
@@ -113,6 +117,11 @@ std::vector<std::string> Texts(const fs::path& file) {
     add("paper", drawing->paperSpace);
     for (const sim::BlockDefinition& block : drawing->blocks)
         add(Narrow(block.name), block.entities);
+    for (const std::size_t attribute : dxf::AttributesOf(*drawing)->All()) {
+        const sim::AttributeValues a = dxf::AttributesOf(*drawing)->Read(attribute);
+        texts.push_back(std::string(a.definition ? "definition: " : "attribute: ") +
+                        Narrow(a.text) + " / " + Narrow(a.style));
+    }
     return texts;
 }
 
@@ -163,7 +172,16 @@ TEST_F(ConvertThroughHostProcess,
         const std::string typed = std::string(": ") + NaskhTyped + " / farsiWin";
         EXPECT_EQ(std::count_if(expected.begin(), expected.end(),
                                 [&](const std::string& t) { return t.ends_with(typed); }),
-                  relative.string().find("r12.dxf") != std::string::npos ? 3 : 5);
+                  relative.string().find("r12.dxf") != std::string::npos ? 5 : 7);
+        // A drawing before R2007 now in the Arabic code page, as through the DXF layer, and the
+        // report says so.
+        const bool old = relative.string().find("a-old") != std::string::npos;
+        EXPECT_NE(testing::ReadFile(scratch / "host" / relative).find("ANSI_1256"),
+                  std::string::npos);
+        EXPECT_EQ(throughHost.out.find((in / relative).string() +
+                                       ": code page ANSI_1252 to ANSI_1256") != std::string::npos,
+                  old)
+            << throughHost.out;
     }
     EXPECT_FALSE(fs::exists(scratch / "host" / "c-damaged.dxf"));
 }

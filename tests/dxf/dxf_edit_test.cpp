@@ -383,35 +383,41 @@ print('kinds', sorted(Counter(e.dxftype() for e in doc.modelspace()).values()))
         << check.output;
 }
 
+// An R2000 drawing with a block MARK (a text, a circle and an attribute definition) and, in model
+// space, a reference to it with an attribute, piece by piece.
+struct MarkDrawing {
+    // (The header's handle seed moves on with the new entity's handle.)
+    std::string header =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$HANDSEED\n  5\nFF\n";
+    std::string head =
+        "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  5\n20\n330\n1F\n  8\n0\n  2\n"
+        "MARK\n 70\n2\n 10\n0\n 20\n0\n 30\n0\n  3\nMARK\n";
+    std::string blockText =
+        "  0\nTEXT\n  5\n21\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n"
+        "  1\nold\n";
+    std::string blockCircle =
+        "  0\nCIRCLE\n  5\n22\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n"
+        " 40\n1\n";
+    std::string attdef =
+        "  0\nATTDEF\n  5\n23\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n"
+        "  1\nvalue\n  2\nNO\n 70\n0\n";
+    std::string middle =
+        "  0\nENDBLK\n  5\n24\n  8\n0\n  0\nENDSEC\n  0\nSECTION\n"
+        "  2\nENTITIES\n  0\nINSERT\n  5\n30\n  8\n0\n 66\n1\n  2\nMARK\n"
+        " 10\n5\n 20\n5\n 30\n0\n";
+    std::string attrib =
+        "  0\nATTRIB\n  5\n31\n  8\n0\n 10\n5\n 20\n5\n 30\n0\n 40\n1\n"
+        "  1\n17\n  2\nNO\n 70\n0\n";
+    std::string tail = "  0\nSEQEND\n  5\n32\n  8\n0\n  0\nENDSEC\n  0\nEOF\n";
+    std::string file = header + head + blockText + blockCircle + attdef + middle + attrib + tail;
+};
+
 // Entities inside block definitions are written back when edited, erased or added, each in its
 // block, and the tags of entities the host does not model (an attribute) take patches; the rest
 // of the file stays as it was.
 TEST(DxfEdits, BlockEntitiesAndPatchedTagsAreWrittenInPlace) {
-    // (The header's handle seed moves on with the new entity's handle.)
-    const std::string header =
-        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$HANDSEED\n  5\nFF\n";
-    const std::string head =
-        "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  5\n20\n330\n1F\n  8\n0\n  2\n"
-        "MARK\n 70\n2\n 10\n0\n 20\n0\n 30\n0\n  3\nMARK\n";
-    const std::string blockText =
-        "  0\nTEXT\n  5\n21\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n"
-        "  1\nold\n";
-    const std::string blockCircle =
-        "  0\nCIRCLE\n  5\n22\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n"
-        " 40\n1\n";
-    const std::string attdef =
-        "  0\nATTDEF\n  5\n23\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n"
-        "  1\nvalue\n  2\nNO\n 70\n0\n";
-    const std::string middle =
-        "  0\nENDBLK\n  5\n24\n  8\n0\n  0\nENDSEC\n  0\nSECTION\n"
-        "  2\nENTITIES\n  0\nINSERT\n  5\n30\n  8\n0\n 66\n1\n  2\nMARK\n"
-        " 10\n5\n 20\n5\n 30\n0\n";
-    const std::string attrib =
-        "  0\nATTRIB\n  5\n31\n  8\n0\n 10\n5\n 20\n5\n 30\n0\n 40\n1\n"
-        "  1\n17\n  2\nNO\n 70\n0\n";
-    const std::string tail = "  0\nSEQEND\n  5\n32\n  8\n0\n  0\nENDSEC\n  0\nEOF\n";
-    const std::string file =
-        header + head + blockText + blockCircle + attdef + middle + attrib + tail;
+    const MarkDrawing mark;
+    const auto& [header, head, blockText, blockCircle, attdef, middle, attrib, tail, file] = mark;
     auto drawing = dxf::ReadDxf(file);
     EXPECT_EQ(dxf::WriteDxf(*drawing), file);  // unchanged: byte for byte
     sim::BlockDefinition& block = *drawing->FindBlock(u"MARK");
@@ -446,6 +452,66 @@ TEST(DxfEdits, BlockEntitiesAndPatchedTagsAreWrittenInPlace) {
                          tail),
               std::string::npos)
         << saved;
+}
+
+// The host's clients read and change attributes through the host's objects: a block reference's
+// GetAttributes, a block definition's entities. A change is saved as the attribute's own tags,
+// patched; a style the drawing lacks is refused and changes nothing; the rest stays as it was.
+TEST(DxfEdits, AttributesChangeThroughTheHostsObjectsAndSaveAsTheirTags) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
+    const MarkDrawing mark;
+    ScratchFolder folder;
+    testing::WriteFile(folder / "mark.dxf", mark.file);
+    auto host = std::make_shared<sim::SimApplication>();
+    dxf::ReadDrawingFilesAsDxf(*host);
+    dxf::SaveDrawingsAsDxf(*host);
+    const auto document =
+        host->DocumentObject(host->OpenDrawingFile((folder / "mark.dxf").u16string()));
+    const EntityPtr reference = document->ModelSpace()->Item(Variant(0));
+    EXPECT_TRUE(reference->Invoke(u"HasAttributes", CallKind::PropertyGet, {}).ToBool());
+    const Variant::Array attributes =
+        reference->Invoke(u"GetAttributes", CallKind::Method, {}).ToArray();
+    ASSERT_EQ(attributes.size(), 1u);
+    const auto attribute = std::dynamic_pointer_cast<AcadEntity>(attributes[0].ToObject());
+    ASSERT_TRUE(attribute);
+    EXPECT_EQ(attribute->ObjectName(), u"AcDbAttribute");
+    EXPECT_EQ(attribute->Handle(), u"31");
+    EXPECT_EQ(attribute->TextString(), u"17");
+    EXPECT_EQ(attribute->StyleName(), u"Standard");
+    EXPECT_THROW(attribute->put_StyleName(u"NoSuchStyle"), HostError);
+    EXPECT_THROW(attribute->Delete(), HostError);
+    attribute->put_TextString(u"18 \u00b1");
+    attribute->put_Backward(true);
+    attribute->put_InsertionPoint(PointVariant({7, 5, 0}));
+    EXPECT_EQ(attribute->TextString(), u"18 \u00b1");
+    EXPECT_TRUE(attribute->Backward());
+    EXPECT_EQ(PointFromVariant(attribute->InsertionPoint()).x, 7);
+    // The block definition's attribute definition comes after its entities.
+    const auto blocks = document->Invoke(u"Blocks", CallKind::PropertyGet, {}).ToObject();
+    const auto block = std::dynamic_pointer_cast<AcadBlock>(
+        blocks->Invoke(u"Item", CallKind::Method, {Variant(u"MARK")}).ToObject());
+    ASSERT_TRUE(block);
+    ASSERT_EQ(block->Count(), 3);
+    const EntityPtr definition = block->Item(Variant(2));
+    EXPECT_EQ(definition->ObjectName(), u"AcDbAttributeDefinition");
+    EXPECT_EQ(definition->TextString(), u"value");
+    document->Invoke(u"SaveAs", CallKind::Method, {Variant((folder / "saved.dxf").u16string())});
+    const std::string saved = testing::ReadFile(folder / "saved.dxf");
+    EXPECT_NE(saved.find(mark.head + mark.blockText + mark.blockCircle + mark.attdef + mark.middle),
+              std::string::npos)
+        << saved;
+    // Read by ezdxf: the attribute's new value, direction and place; nothing else changed.
+    const auto read = RunPython(folder.path(), R"(
+import ezdxf, sys
+folder = sys.argv[0].rsplit('/', 1)[0]
+doc = ezdxf.readfile(folder + '/saved.dxf')
+a = doc.modelspace()[0].attribs[0]
+print('attrib', a.dxf.text, a.dxf.get('text_generation_flag', 0), a.dxf.insert[0], a.dxf.insert[1])
+print('count', len(doc.modelspace()), len(doc.blocks.get('MARK')))
+)");
+    ASSERT_EQ(read.status, 0) << read.output;
+    EXPECT_NE(read.output.find("attrib 18 \u00b1 2 7.0 5.0"), std::string::npos) << read.output;
+    EXPECT_NE(read.output.find("count 1 3"), std::string::npos) << read.output;
 }
 
 }  // namespace

@@ -181,16 +181,7 @@ std::string GlyphDrawing(const std::string& multiLine) {
               {11, "5.0"},
               {21, "5.0"},
               {31, "0.0"}}) +
-        Tags({{0, "INSERT"},
-              {5, "I1"},
-              {8, "0"},
-              {66, "1"},
-              {2, "PARCEL"},
-              {10, "100.0"},
-              {20, "100.0"},
-              {30, "0.0"}}) +
-        testing::AttributeEntity("ATTRIB", "A1", "NASKHD", naskh) +
-        Tags({{0, "SEQEND"}, {5, "S1"}, {8, "0"}});
+        testing::ReferenceWithAttribute("PARCEL", "NASKHD", naskh);
     return MakeDxf("AC1015", "ANSI_1256", Styles, blocks, entities);
 }
 

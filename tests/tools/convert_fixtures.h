@@ -102,6 +102,22 @@ inline std::string AttributeEntity(const std::string& type, const std::string& h
                  {70, "0"}});
 }
 
+// A reference to a block in model space (I1) with one attribute (A1), and the end of its
+// attributes.
+inline std::string ReferenceWithAttribute(const std::string& block, const std::string& style,
+                                          const std::string& contents) {
+    return Tags({{0, "INSERT"},
+                 {5, "I1"},
+                 {8, "0"},
+                 {66, "1"},
+                 {2, block},
+                 {10, "100.0"},
+                 {20, "100.0"},
+                 {30, "0.0"}}) +
+           AttributeEntity("ATTRIB", "A1", style, contents) +
+           Tags({{0, "SEQEND"}, {5, "S1"}, {8, "0"}});
+}
+
 // Typed Persian as each font's glyph bytes.
 inline std::string NaskhGlyphs(const char* typed) {
     return WindowsToNaskh(Cp1256(typed));

@@ -385,15 +385,6 @@ TEST_F(OldArchives, EveryVersionReadsAsTypedInEzdxfAndGdalAndNothingElseChanges)
     }
 }
 
-// A text with each escape "\U+XXXX" as the character it stands for.
-std::u16string WithoutEscapes(std::u16string text) {
-    for (std::size_t at = text.find(u"\\U+"); at != std::u16string::npos && at + 7 <= text.size();
-         at = text.find(u"\\U+", at + 1))
-        text.replace(at, 7, 1,
-                     static_cast<char16_t>(std::stoi(Narrow(text.substr(at + 3, 4)), nullptr, 16)));
-    return text;
-}
-
 // The archive through a running host, reached as across a process boundary (every call by
 // identifier or by name, every object a reference): the host opens each drawing from its file,
 // the converter changes its texts through the host's objects and the host saves it.
@@ -449,22 +440,36 @@ TEST_F(ArchiveThroughHost, EveryVersionGetsTheTextsOfTheDxfLayerAndADamagedDrawi
         SCOPED_TRACE(version);
         const Json dxfLayer = Strings(folder / "dxf" / (version + ".dxf"));
         const Json throughHost = Strings(folder / "host" / (version + ".dxf"));
-        // The same texts read as typed, but for the attribute and the attribute definition,
-        // which only the DXF layer converts yet. Their glyph codes hold characters the Arabic
-        // code page lacks, so a drawing before R2007 keeps its page, the converted texts written
-        // as escapes of it.
-        const auto typed = [](const Json& texts) {
-            return std::count_if(texts.begin(), texts.end(), [](const Json& text) {
-                return Narrow(WithoutEscapes(Widen(text.get<std::string>()))) == NaskhTyped;
-            });
-        };
-        EXPECT_EQ(typed(throughHost["texts"]), typed(dxfLayer["texts"]) - 2);
-        EXPECT_EQ(typed(throughHost["texts"]), version == "R12" ? 3 : 5);
-        EXPECT_EQ(throughHost["texts"].size(), dxfLayer["texts"].size());
+        // The same texts, the attribute and the attribute definition among them, read as typed;
+        // before R2007 the host wrote the drawing in the Arabic code page, as the DXF layer
+        // does, and the report says so.
+        EXPECT_EQ(throughHost["texts"], dxfLayer["texts"]);
+        EXPECT_EQ(
+            std::count(throughHost["texts"].begin(), throughHost["texts"].end(), Json(NaskhTyped)),
+            version == "R12" ? 5 : 7);
         EXPECT_EQ(throughHost["others"], dxfLayer["others"]);
         EXPECT_EQ(throughHost["layers"], dxfLayer["layers"]);
         EXPECT_EQ(throughHost["blocks"], dxfLayer["blocks"]);
-        EXPECT_EQ(throughHost["codepage"], "ANSI_1252");
+        EXPECT_EQ(throughHost["codepage"], dxfLayer["codepage"]);
+        EXPECT_EQ(throughHost["codepage"], BeforeR2007(version) ? "ANSI_1256" : "ANSI_1252");
+        const fs::path input = folder / "in" / (version + ".dxf");
+        EXPECT_EQ(
+            said.find(input.string() + ": code page ANSI_1252 to ANSI_1256") != std::string::npos,
+            BeforeR2007(version))
+            << said;
+        const auto file = std::find_if(files.begin(), files.end(),
+                                       [&](const Json& f) { return f["file"] == input.string(); });
+        ASSERT_NE(file, files.end());
+        EXPECT_EQ(file->contains("codePage"), BeforeR2007(version));
+        // GDAL with its default options, as QGIS reads a drawing before R2007.
+        if (BeforeR2007(version)) {
+            const std::vector<std::string> gdal =
+                GdalTextsWith(folder / "host" / (version + ".dxf"), "");
+            EXPECT_EQ(gdal, GdalTextsWith(folder / "dxf" / (version + ".dxf"), ""));
+            EXPECT_GE(std::count(gdal.begin(), gdal.end(), std::string(NaskhTyped)), 3);
+            for (const std::string& text : gdal)
+                EXPECT_EQ(text.find("\\U+"), std::string::npos) << text;
+        }
         EXPECT_EQ(throughHost["audit"], 0);
     }
     // Every drawing the host opened it closed again.
@@ -480,7 +485,7 @@ TEST_F(ArchiveThroughHost, InPlaceTheHostSavesOverEachDrawingKeepingTheOldOne) {
         << err;
     EXPECT_EQ(testing::ReadFile(folder / "in" / "R2018.bak"), before);
     const Json after = Strings(drawing);
-    EXPECT_EQ(std::count(after["texts"].begin(), after["texts"].end(), Json(NaskhTyped)), 5);
+    EXPECT_EQ(std::count(after["texts"].begin(), after["texts"].end(), Json(NaskhTyped)), 7);
     // A dry run opens, converts and closes, and saves nothing.
     const std::string converted = testing::ReadFile(drawing);
     ASSERT_EQ(RunThroughHost({"--to", "naskh", "--dry-run", drawing.string()}, err, said), 0)
