@@ -14,6 +14,7 @@
 #include "sim/drawing.h"
 #include "sim/lin_file.h"
 #include "sim/lisp_reader.h"
+#include "support/number_parse.h"
 
 namespace navisaz::sim {
 
@@ -33,8 +34,9 @@ std::u16string CommandName(std::u16string_view typed) {
     return FoldCase(typed.substr(i));
 }
 
+// A number in ASCII, Persian or Arabic-Indic digits, as a Persian keyboard types it too.
 std::optional<double> ParseReal(const std::u16string& text) {
-    const std::string narrow = Narrow(text);
+    const std::string narrow = Narrow(WithAsciiDigits(text));
     double value = 0;
     const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
     if (error != std::errc() || end != narrow.data() + narrow.size() || narrow.empty()) {
@@ -242,10 +244,10 @@ struct SetVariableCommand : Command {
                 host.WriteLine(shown::Fill(shown::LinetypeMissing, {token}));
                 return false;
             case VariableKind::Color: {
-                const std::u16string folded = FoldCase(token);
+                const std::u16string folded = FoldCase(WithAsciiDigits(token));
                 if (folded == u"BYLAYER" || folded == u"BYBLOCK" ||
-                    (IsAllDigits(token) && token.size() <= 3 && ParseReal(token) <= 255.0 &&
-                     ParseReal(token) >= 1.0)) {
+                    (IsAllDigits(folded) && folded.size() <= 3 && ParseReal(folded) <= 255.0 &&
+                     ParseReal(folded) >= 1.0)) {
                     drawing.SetVariable(variable.name, Variant(folded));
                     return true;
                 }

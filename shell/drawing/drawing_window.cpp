@@ -599,9 +599,11 @@ void DrawingWindow::Typed() {
             } else if (isNumber) {
                 typedAnswer_ = {sim::TypedAnswer::Kind::Integer, value, u""};
             } else {
-                typedAnswer_ = {sim::TypedAnswer::Kind::Text, 0, text.toStdU16String()};
+                // A word keeps its digits as typed (a layer's name, say); the host reads a
+                // number in any digits itself.
+                typedAnswer_ = {sim::TypedAnswer::Kind::Text, 0, typed.toStdU16String()};
             }
-            Echo(text);
+            Echo(isNumber ? text : typed);
             Answer();
             return;
         }

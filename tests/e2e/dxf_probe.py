@@ -12,7 +12,8 @@ import sys
 import ezdxf
 
 # Survey points P1..P4 at these coordinates, labelled by the text "P12" beside P4; a parcel
-# outline and a road line; all on layers of their own.
+# outline and a road line; all on layers of their own. A layer named with a Persian digit waits
+# for the user to choose it.
 POINTS = [(100.0, 100.0), (160.0, 110.0), (150.0, 170.0), (110.0, 160.0)]
 
 
@@ -20,6 +21,7 @@ def make(path):
     doc = ezdxf.new("R2010")
     doc.layers.add("SURVEY", color=1)
     doc.layers.add("PARCEL", color=3)
+    doc.layers.add("لایه۲", color=5)
     msp = doc.modelspace()
     for x, y in POINTS:
         msp.add_point((x, y), dxfattribs={"layer": "SURVEY"})

@@ -404,6 +404,15 @@ class UserPath : public ::testing::Test {
     QStringList History() {
         return drawingWindow()->findChild<QPlainTextEdit*>("history")->toPlainText().split('\n');
     }
+    // Clicks through the surface's pages until the one holding control shows; whether it does.
+    bool ShowPageOf(const QWidget* control) {
+        QTabBar* pages = surface().PageControl1->tabBar();
+        for (int page = 0; page < pages->count() && !control->isVisible(); ++page) {
+            Click(pages, pages->tabRect(page).center());
+            RunUntil([&] { return control->isVisible(); }, 500);
+        }
+        return control->isVisible();
+    }
 
     testing::ScratchFolder scratch;
     fs::path drawingFile;
@@ -1150,12 +1159,7 @@ TEST_F(UserPath, TheCustomMapScaleTakesPersianDigits) {
 // The number speller's clipboard button takes what the speller takes: Persian digits and the
 // Persian thousands separator, typed into the field.
 TEST_F(UserPath, TheClipboardSpellerTakesPersianDigits) {
-    QTabBar* pages = surface().PageControl1->tabBar();
-    for (int page = 0; page < pages->count() && !surface().Button10->isVisible(); ++page) {
-        Click(pages, pages->tabRect(page).center());
-        RunUntil([&] { return surface().Button10->isVisible(); }, 500);
-    }
-    ASSERT_TRUE(surface().Button10->isVisible());
+    ASSERT_TRUE(ShowPageOf(surface().Button10));
     QApplication::clipboard()->clear();
     Click(surface().Edit2);
     Type(&form(), QString::fromUtf16(u"۱۲۳"));
@@ -1164,6 +1168,68 @@ TEST_F(UserPath, TheClipboardSpellerTakesPersianDigits) {
         return QApplication::clipboard()->text() == QString::fromUtf16(u"يکصد و بيست و سه");
     })) << QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a message came up";
+}
+
+// Numbers typed on a Persian keyboard: the decimals of the coordinate labels, points at the
+// host's prompt, the number of steps the host's own undo asks for and a value its variables take
+// at its command line; a layer's name typed there keeps its Persian digit.
+TEST_F(UserPath, PersianDigitsSetTheDecimalsAndAnswerTheHost) {
+    ASSERT_TRUE(ShowPageOf(surface().EDec));
+    Click(surface().EDec);
+    Key(&form(), "ctrl+a");
+    Type(&form(), QString::fromUtf16(u"۲"));
+    ASSERT_TRUE(ShowPageOf(surface().Button16));
+    user->Answer([&] {
+        Drag(view(), OnScreen(95, 115), OnScreen(165, 95));  // around P1 and P2
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+
+    const auto line = [&](const char16_t* text) {
+        Type(drawingWindow(), QString::fromUtf16(text));
+        Key(drawingWindow(), "Return");
+    };
+    for (const char16_t* answer : {u"۹۰,۶۰", u"@۴۰,۰"})
+        user->Answer([&, answer] { line(answer); });
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    ASSERT_TRUE(RunAtHost("pl"));
+
+    QJsonArray saved = SaveAndReadBack();
+    const QJsonArray labels = OfType(saved, "MTEXT");
+    ASSERT_EQ(labels.size(), 2);
+    for (const QJsonValue& label : labels) {
+        const QString text = label["text"].toString();
+        EXPECT_TRUE(text.contains(".00") && !text.contains(".000")) << text.toStdString();
+    }
+    const QJsonArray polylines = OfType(saved, "LWPOLYLINE");
+    ASSERT_EQ(polylines.size(), 2) << History().join('\n').toStdString();
+    EXPECT_EQ(polylines[1]["points"].toArray(),
+              (QJsonArray{QJsonArray{90.0, 60.0}, QJsonArray{130.0, 60.0}}));
+
+    // Two steps undone: the polyline and the labels go.
+    user->Answer([&] { line(u"۲"); });
+    ASSERT_TRUE(RunAtHost("undo"));
+    EXPECT_TRUE(RunUntil([&] { return History().filter("Undone:").size() == 2; }))
+        << History().join('\n').toStdString();
+    saved = SaveAndReadBack();
+    EXPECT_EQ(saved.size(), original.size()) << QJsonDocument(saved).toJson().toStdString();
+    ExpectOriginalKept(saved);
+
+    // A name keeps its Persian digit; a number typed so is a number to the host's own commands.
+    user->Answer([&] { line(u"لایه۲"); });
+    ASSERT_TRUE(RunAtHost("clayer"));
+    user->Answer([&] { line(u"۲٫۵"); });
+    ASSERT_TRUE(RunAtHost("celtscale"));
+    EXPECT_EQ(host->ActiveDrawing()->Variable(u"CELTSCALE").ToDouble(), 2.5)
+        << History().join('\n').toStdString();
+    for (const char16_t* answer : {u"۹۰,۶۰", u"@۴۰,۰"})
+        user->Answer([&, answer] { line(answer); });
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    ASSERT_TRUE(RunAtHost("pl"));
+    const QJsonArray drawn = OfType(SaveAndReadBack(), "LWPOLYLINE");
+    ASSERT_EQ(drawn.size(), 2);
+    EXPECT_EQ(drawn[1]["layer"].toString(), QString::fromUtf16(u"لایه۲"))
+        << History().join('\n').toStdString();
 }
 
 // The program as a Persian user starts it: the drawing window, the host's prompts and messages

@@ -94,6 +94,18 @@ TEST_F(SimHost, CommandLineRecordsVerbatimAndDoesWhatTheMacrosSay) {
     EXPECT_FALSE(host->Busy());
 }
 
+// What the user answers the host's own commands with in Persian or Arabic-Indic digits is a
+// number; a name keeps its digits as typed.
+TEST_F(SimHost, AnswersInPersianDigitsAreNumbers) {
+    drawing().layers.push_back({.name = u"لایه۲"});
+    document->SendCommand(u"celtscale ۲٫۵ hpang ٣٠ cecolor ۳ clayer لایه۲ ");
+    EXPECT_EQ(drawing().Variable(u"CELTSCALE").ToDouble(), 2.5);
+    EXPECT_NEAR(drawing().Variable(u"HPANG").ToDouble(), std::numbers::pi / 6, 1e-12);
+    EXPECT_EQ(drawing().Variable(u"CECOLOR").ToString(), u"3");
+    EXPECT_EQ(drawing().Variable(u"CLAYER").ToString(), u"لایه۲");
+    EXPECT_FALSE(host->Busy());
+}
+
 // Every name of the host's own commands starts that command, with or without the prefixes that
 // choose the English or built-in version; what is no command's name is an unknown command.
 TEST(SimCommandLine, EachCommandStartsByEveryOneOfItsNames) {

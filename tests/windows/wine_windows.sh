@@ -84,9 +84,12 @@ click_in() {
   sleep 0.5
 }
 
-# The whole screen as a PNG.
+# The whole screen as a PNG, from Xvfb's own screen file ($NAVISAZ_SCREEN_FILE, kept with
+# -fbdir) as wine_user_path.py reads it: the X server's GetImage answers black where a wine
+# window lies inside another window.
 take_screenshot() {
-  xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1" 2>/dev/null
+  local screen="${NAVISAZ_SCREEN_FILE:?Xvfb started with -fbdir names its screen file here}"
+  xwdtopnm <"$screen" 2>/dev/null | pnmtopng >"$1" 2>/dev/null
 }
 
 # A window manager on the X server, as a desktop has: windows are framed, raised and given the
