@@ -52,7 +52,7 @@ struct LispWriter {
 };
 
 constexpr LispWriter Kateb = {u"Kateb.lsp", "Kateb.lsp", u"kateb.lsp", u"naskhd.shx",
-                              "naskhd.shx", u"farsi",    u"kateb"};
+                              "naskhd.shx", NaskhStyle,  u"kateb"};
 constexpr LispWriter Farsi = {u"farsi.lsp", "farsi.lsp", u"farsi.lsp", u"sade.shx",
                               "sade.shx",   u"sade",     u"farsi"};
 
