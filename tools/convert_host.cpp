@@ -9,6 +9,7 @@
 #include "commands/conversions.h"
 #include "contract/host_error.h"
 #include "contract/names.h"
+#include "dxf/dxf_file.h"
 #include "dxf/text_encoding.h"
 #include "engine/file_path.h"
 #include "tools/convert_bytes.h"
@@ -31,7 +32,7 @@ std::u16string HostPath(const fs::path& path) {
 // R2007), or "" where it does not.
 std::string CodePageOf(AcadDocument& document) {
     try {
-        const Variant page = document.GetVariable(u"DWGCODEPAGE");
+        const Variant page = document.GetVariable(dxf::CodePageVariable);
         return page.IsString() ? Narrow(page.ToString()) : std::string();
     } catch (const HostError&) {
         return {};
