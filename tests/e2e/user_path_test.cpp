@@ -71,9 +71,13 @@ QString Number(int value) {
     return QString::number(value);
 }
 
+// A window may be gone by the time it is asked about: a caller that lists windows says so with
+// WindowMayBeGone, and such a failure is no failure of the program.
+enum class Gone { IsAFailure, WindowMayBeGone };
+
 // The program goes on handling its events meanwhile, as it would beside any other client: for a
 // character the keyboard lacks, xdotool maps it to a spare key only while it types it.
-QString Xdotool(const QStringList& arguments) {
+QString Xdotool(const QStringList& arguments, Gone gone = Gone::IsAFailure) {
     QProcess xdotool;
     xdotool.start("xdotool", arguments);
     QElapsedTimer clock;
@@ -88,9 +92,10 @@ QString Xdotool(const QStringList& arguments) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     // A search that finds nothing ends with status 1 and is no failure.
-    if (xdotool.exitCode() != 0 && arguments.value(0) != "search")
-        ADD_FAILURE() << arguments.join(' ').toStdString() << ": "
-                      << xdotool.readAllStandardError().toStdString();
+    const QByteArray errors = xdotool.readAllStandardError();
+    const bool goneWindow = gone == Gone::WindowMayBeGone && errors.contains("BadWindow");
+    if (xdotool.exitCode() != 0 && arguments.value(0) != "search" && !goneWindow)
+        ADD_FAILURE() << arguments.join(' ').toStdString() << ": " << errors.toStdString();
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
 
@@ -1401,7 +1406,8 @@ class Program : public ::testing::Test {
             const QString windows =
                 Xdotool({"search", "--onlyvisible", "--pid", Number(navisaz.processId())});
             for (const QString& window : windows.split('\n', Qt::SkipEmptyParts)) {
-                if (pattern.match(Xdotool({"getwindowname", window})).hasMatch())
+                if (pattern.match(Xdotool({"getwindowname", window}, Gone::WindowMayBeGone))
+                        .hasMatch())
                     found = window;
             }
             return !found.isEmpty();

@@ -29,7 +29,7 @@ wait_for_window() {
   local name="$1" seconds="$2" id
   for _ in $(seq 1 $((seconds * 2))); do
     for id in $(xdotool search --onlyvisible --name "$name" 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$id")" = "$name" ]; then
+      if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$name" ]; then
         echo "$id"
         return 0
       fi
