@@ -115,21 +115,27 @@ find_windows_kit() {
 }
 
 # Makes a wine prefix at $WINEPREFIX once (64-bit, quiet, without offers to install Mono or
-# Gecko, which are switched off); a prefix whose making was cut short is made again. Fails, with
-# where wine said why, when wine cannot make it.
+# Gecko, which are switched off); a prefix whose making was cut short is made again. wine now and
+# then fails to start at all on a busy machine, so a failed making is tried once more from
+# scratch. Fails, showing what wine said, when the second try fails too.
 make_wine_prefix() {
   export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   [ -f "$WINEPREFIX/.navisaz-ready" ] && return 0
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  echo "Making the wine prefix $WINEPREFIX"
-  local log="$WINEPREFIX.log"
-  if ! timeout 300 wineboot -i >"$log" 2>&1 || ! timeout 120 wineserver -w; then
+  local log="$WINEPREFIX.log" attempt
+  for attempt in 1 2; do
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    echo "Making the wine prefix $WINEPREFIX"
+    if timeout 300 wineboot -i >"$log" 2>&1 && timeout 120 wineserver -w; then
+      touch "$WINEPREFIX/.navisaz-ready"
+      return 0
+    fi
     timeout 30 wineserver -k || true
-    echo "wine could not make its prefix (see $log)" >&2
-    return 1
-  fi
-  touch "$WINEPREFIX/.navisaz-ready"
+    echo "wine could not make its prefix (try $attempt of 2); it said:" >&2
+    tail -n 15 "$log" | sed 's/^/      /' >&2
+  done
+  echo "wine could not make its prefix (see $log)" >&2
+  return 1
 }
 
 # The Windows program with its windows, cross-built against a kit into build-windows-gui: only

@@ -118,11 +118,23 @@ class Session:
         ready = os.path.join(prefix, ".navisaz-ready")
         if os.path.exists(ready):
             return
-        shutil.rmtree(prefix, ignore_errors=True)
-        log = open(os.path.join(self.work, "wineboot.log"), "wb")
-        status = subprocess.call(["wineboot", "-i"], env=self.env, stdout=log, stderr=log,
-                                 timeout=300)
-        subprocess.call(["wineserver", "-w"], env=self.env, timeout=120)
+        # wine now and then fails to start at all on a busy machine: a failed making is tried
+        # once more from scratch.
+        for attempt in (1, 2):
+            shutil.rmtree(prefix, ignore_errors=True)
+            path = os.path.join(self.work, "wineboot.log")
+            with open(path, "wb") as log:
+                status = subprocess.call(["wineboot", "-i"], env=self.env, stdout=log,
+                                         stderr=log, timeout=300)
+            if status == 0:
+                status = subprocess.call(["wineserver", "-w"], env=self.env, timeout=120)
+            if status == 0:
+                break
+            subprocess.call(["wineserver", "-k"], env=self.env, timeout=30)
+            with open(path, errors="replace") as log:
+                said = log.read().splitlines()[-15:]
+            print("wine could not make its prefix (try %d of 2); it said:" % attempt)
+            print("\n".join("      " + line for line in said))
         check(status == 0, "wine could not make its prefix (see wineboot.log)")
         open(ready, "w").close()
 
