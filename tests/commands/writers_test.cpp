@@ -177,9 +177,11 @@ TEST_F(Writers, NaskhLinesWithCharactersTheFontLacksAreWrittenWithAWarning) {
         std::u16string lacking;  // empty: no warning
     };
     const Case cases[] = {
-        {u"خيابان آزادي ۱۲\nقطعه 3/5، 1,250.5", u""},
+        {u"خيابان آزادي ۱۲\nقطعه 3/5 - 1,250.5 (40%)", u""},
         {u"پلاک A-12\nکوچه b", u"Ab"},
-        {u"سطح ~ 40%\nباغ", u"~%"},
+        {u"سطح ~ 40%\nباغ", u"~"},
+        // Passed through on the codes of letter forms: ، as ن, ؟ as ع, « as د, ؛ as س.
+        {u"سلام، خوبي؟\n«۱۲»؛ & أ", u"،؟«»؛&أ"},
     };
     for (const Case& c : cases) {
         platform.messages.clear();
