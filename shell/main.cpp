@@ -15,6 +15,7 @@
 #include "shell/program_windows.h"
 #include "shell/qt_translations.h"
 #include "sim/sim_application.h"
+#include "sim/user_support_folder.h"
 
 #ifdef _WIN32
 // Last: it brings windows.h, whose macros rename some names the headers above use.
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     if (withEmbeddedHost) {
         host = navisaz::sim::SimApplication::Start(EmbeddedHostProgId);
         navisaz::dxf::ReadDrawingFilesAsDxf(*host);
+        navisaz::sim::UseUserSupportFolder(*host);
     }
 
     // Without the embedded host the program serves the host running beside it: on Windows

@@ -276,6 +276,16 @@ TEST_F(Writers, LispWritersInstallLoadAndStartTheirCommand) {
     std::string first;
     std::getline(kept, first);
     EXPECT_EQ(first, "(defun c:kateb () (princ \"mine\"))");
+
+    // A host without a support path: nothing lands in the working folder.
+    const fs::path working = root / "working";
+    fs::create_directories(working);
+    const fs::path before = fs::current_path();
+    fs::current_path(working);
+    host->supportFolders.clear();
+    Click(StartKatebLispWriter);
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(working));
 }
 
 }  // namespace

@@ -51,6 +51,7 @@
 #include "scratch_folder.h"
 #include "shell/program_windows.h"
 #include "shell/qt_translations.h"
+#include "sim/user_support_folder.h"
 #include "ui_Navisaz.h"
 #include "ui_UFFarsi.h"
 #include "ui_UFarsiCad.h"
@@ -1175,6 +1176,27 @@ TEST_F(UserPath, TheClipboardSpellerTakesPersianDigits) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a message came up";
 }
 
+// The lisp writer lays its lisp file in the user's support folder of the host, which then loads
+// it and starts its command; nothing is written into the working folder.
+TEST_F(UserPath, TheKatebWriterLoadsItsLispFromTheUsersSupportFolder) {
+    const fs::path data = scratch / "data";
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.string()));
+    sim::UseUserSupportFolder(*host);
+    const fs::path support = data / "navisaz" / "support";
+    ASSERT_TRUE(fs::is_directory(support));
+    const bool strayBefore = fs::exists(fs::current_path() / "Kateb.lsp");
+
+    ASSERT_TRUE(ShowPageOf(surface().Button5));
+    RunCommand(surface().Button5);
+    EXPECT_TRUE(fs::exists(support / "Kateb.lsp"));
+    EXPECT_TRUE(RunUntil([&] { return host->Commands().LispCommandsRun().size() == 1; }));
+    for (const QString& line : History())
+        EXPECT_FALSE(line.contains("LOAD failed")) << line.toStdString();
+    EXPECT_EQ(host->Commands().LispCommandsRun(), std::vector<std::u16string>{u"kateb"});
+    EXPECT_EQ(fs::exists(fs::current_path() / "Kateb.lsp"), strayBefore);
+    qunsetenv("XDG_DATA_HOME");
+}
+
 // Numbers typed on a Persian keyboard: the decimals of the coordinate labels, points at the
 // host's prompt, the number of steps the host's own undo asks for and a value its variables take
 // at its command line; a layer's name typed there keeps its Persian digit.
@@ -1384,6 +1406,8 @@ class Program : public ::testing::Test {
         environment.insert("QT_QPA_PLATFORM", "xcb");
         // Its settings (the recent drawings) stay in the test's folder.
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString(scratch.string()));
+        // Its host's support folder too.
+        environment.insert("XDG_DATA_HOME", QString::fromStdString((scratch / "data").string()));
         navisaz.setProcessEnvironment(environment);
         navisaz.setProcessChannelMode(QProcess::ForwardedChannels);
     }
@@ -1464,6 +1488,8 @@ TEST_F(Program, TheDrawingWindowOpensBesideTheMainWindowUnderAWindowManager) {
     EXPECT_FALSE(d.intersects(m));
     EXPECT_LT(d.left(), 20);  // at the left edge, its frame's border aside
     EXPECT_GT(d.top(), 0);    // the title bar on the screen
+    // The host has the user's support folder, where the lisp writers lay their files.
+    EXPECT_TRUE(fs::is_directory(scratch / "data" / "navisaz" / "support"));
     manager.kill();
     manager.waitForFinished();
 }
