@@ -26,6 +26,7 @@ struct BlockContext {
     std::int32_t color = 7;
     std::u16string layer = u"0";
     std::int32_t lineweight = DefaultLineweight;
+    std::u16string linetype = u"Continuous";
 
     static constexpr std::int32_t DefaultLineweight = 25;  // hundredths of a millimetre
 };
@@ -38,6 +39,15 @@ std::int32_t ResolvedColor(const sim::Drawing& drawing, const sim::EntityData& e
 // is; the default weight where the file says Default.
 std::int32_t ResolvedLineweight(const sim::Drawing& drawing, const sim::EntityData& entity,
                                 const BlockContext& outer = {}, bool insideBlock = false);
+// The name of the line type an entity is drawn with, resolved as its colour is.
+std::u16string ResolvedLinetype(const sim::Drawing& drawing, const sim::EntityData& entity,
+                                const BlockContext& outer = {}, bool insideBlock = false);
+// A line type's dashes on the screen, for a pen pattern in pen widths (dash, gap, dash, ...):
+// the pattern's lengths times the drawing's LTSCALE and the entity's own scale, at pixelsPerUnit.
+// Empty, to draw the line whole, for a continuous line type, one the drawing lacks, and one whose
+// pattern would come out finer than the screen can show, as CAD programs draw those.
+QList<qreal> LinetypeDashes(const sim::Drawing& drawing, const std::u16string& linetype,
+                            double entityScale, double pixelsPerUnit, double penWidth);
 // The width on the screen of a line weight, as CAD programs show weights: the default weight and
 // thinner ones one pixel, thicker ones wider in proportion.
 double LineweightPixels(std::int32_t lineweight);
