@@ -285,17 +285,23 @@ std::int32_t ResolvedLineweight(const sim::Drawing& drawing, const sim::EntityDa
     return weight < 0 ? BlockContext::DefaultLineweight : weight;
 }
 
-std::u16string ResolvedLinetype(const sim::Drawing& drawing, const sim::EntityData& entity,
-                                const BlockContext& outer, bool insideBlock) {
+const std::u16string& ResolvedLinetype(const sim::Drawing& drawing, const sim::EntityData& entity,
+                                       const BlockContext& outer, bool insideBlock) {
+    static const std::u16string continuous = u"Continuous";
     const std::u16string& own = entity.linetype;
     if (SameName(own, u"ByBlock"))
-        return insideBlock ? outer.linetype : u"Continuous";
+        return insideBlock ? outer.linetype : continuous;
     if (!SameName(own, u"ByLayer"))
         return own;
     const std::u16string& layerName =
         insideBlock && entity.layer == u"0" ? outer.layer : entity.layer;
     const auto* layer = drawing.FindLayer(layerName);
-    return layer ? layer->linetype : u"Continuous";
+    return layer ? layer->linetype : continuous;
+}
+
+bool HasDashedLinetypes(const sim::Drawing& drawing) {
+    return std::any_of(drawing.linetypes.begin(), drawing.linetypes.end(),
+                       [](const sim::LinetypeData& type) { return !type.pattern.empty(); });
 }
 
 QList<qreal> LinetypeDashes(const sim::Drawing& drawing, const std::u16string& linetype,
@@ -437,7 +443,7 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
     const double scale = std::hypot(toScreen.m11(), toScreen.m12());  // pixels per world unit
     if (highlighted) {
         pen.setStyle(Qt::DashLine);
-    } else if (DrawnWithLinetype(e.kind)) {
+    } else if (hasDashes_ && DrawnWithLinetype(e.kind)) {
         const QList<qreal> dashes =
             LinetypeDashes(drawing_, ResolvedLinetype(drawing_, e, outer, depth > 0),
                            e.linetypeScale, scale, pen.widthF());
