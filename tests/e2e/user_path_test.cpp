@@ -1016,6 +1016,33 @@ TEST_F(UserPath, TheCatalogueDocksBesideTheDrawingAndStepsAsideForThePick) {
     EXPECT_TRUE(RunUntil([&] { return dock->isVisible() && catalogue->isVisible(); }));
 }
 
+// The drawing stays where the user saw it while the catalogue steps aside and comes back: a window
+// dragged during the pick over where the survey points P1 and P2 were shown takes those two.
+TEST_F(UserPath, TheDrawingStaysInPlaceWhileTheCatalogueStepsAside) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    QTest::qWait(100);  // the docks laid out and the drawing painted
+    const auto inWindow = [&](double x, double y) { return InWindow(view(), OnScreen(x, y)); };
+    const QPoint from = inWindow(95, 115), to = inWindow(165, 95);
+    const QPoint p1 = inWindow(100, 100);
+    QPoint p1DuringPick;
+    user->Answer([&] {
+        QTest::qWait(100);
+        p1DuringPick = inWindow(100, 100);
+        Drag(view(), view()->mapFrom(drawingWindow(), from), view()->mapFrom(drawingWindow(), to));
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    EXPECT_EQ(p1DuringPick, p1);
+    EXPECT_TRUE(RunUntil([&] { return form().FStandard->isVisible(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(inWindow(100, 100), p1) << "the drawing moved when the catalogue came back";
+    const QJsonArray labels = OfType(SaveAndReadBack(), "MTEXT");
+    ASSERT_EQ(labels.size(), 2) << History().join('\n').toStdString();
+    EXPECT_TRUE(labels[0]["text"].toString().contains("100.000"));
+    EXPECT_TRUE(labels[1]["text"].toString().contains("160.000"));
+}
+
 TEST_F(UserPath, TheDrawingWindowClosedDuringACataloguePickTwice) {
     Click(form().ui().Button2);
     ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
