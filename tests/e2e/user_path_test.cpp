@@ -311,13 +311,25 @@ class UserPath : public ::testing::Test {
         host = std::make_shared<sim::SimApplication>();
         host->NewDrawing();
         hosts.Register(u"Autocad.Application.24", host);
+        StartWindows(true);
+    }
+    // The program's windows shown, with the test's drawing opened when asked.
+    void StartWindows(bool openDrawing) {
         windows = std::make_unique<ProgramWindows>(host, hosts);
         windows->Show();
-        windows->OpenDrawing(QString::fromStdString(drawingFile.string()));
+        if (openDrawing)
+            windows->OpenDrawing(QString::fromStdString(drawingFile.string()));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(drawingWindow()));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
         drawingWindow()->view().ZoomExtents();
         user = std::make_unique<User>(*drawingWindow());
+    }
+    // The program ended and started again with the drawing it had: the windows are new, and
+    // read again what the last run kept (where the docks were).
+    void Restart() {
+        user.reset();
+        windows.reset();
+        StartWindows(false);
     }
     void TearDown() override {
         user.reset();
@@ -503,6 +515,27 @@ TEST_F(UserPath, PersianDigitsAreSpelledAndLatinInANaskhLineIsPointedOut) {
     EXPECT_EQ(user->messages[0], QString::fromUtf16(NaskhLacksMessage) + "A");
     const QJsonArray texts = OfType(SaveAndReadBack(), "TEXT");
     EXPECT_EQ(texts.last()["text"].toString(), Naskh(u"پلاک A12"));
+}
+
+// A text height measured between two points is shown from its first digit in the narrow height
+// field: pressing Home there, as the user had to, changes nothing on the screen.
+TEST_F(UserPath, AMeasuredTextHeightIsShownWhole) {
+    for (const char* typed : {"10,10", "@17.668,0"}) {
+        user->Answer([&, typed] {
+            Type(drawingWindow(), typed);
+            Key(drawingWindow(), "Return");
+        });
+    }
+    RunCommand(surface().Button7);
+    QLineEdit* field = surface().ETextHt;
+    ASSERT_EQ(field->text(), "17.668");
+    ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width() / 2);
+    const QImage shown = field->grab().toImage();
+    Click(field);
+    Key(&form(), "Home");
+    RunUntil([&] { return field->cursorPosition() == 0; }, 2000);
+    field->clearFocus();  // no cursor drawn, as before
+    EXPECT_TRUE(field->grab().toImage() == shown) << "the field showed the value cut";
 }
 
 // A point typed at the command line as "x,y" and Enter, once: no empty line reaches the history.
