@@ -1102,6 +1102,38 @@ TEST_F(UserPath, TheDrawingWindowClosedDuringACataloguePickTwice) {
     EXPECT_EQ(host->ActiveDrawing()->modelSpace.size(), 7u);
 }
 
+// Opened below the catalogue, the edit window shows its memo and all five of its buttons, whole:
+// with the catalogue where the last run left it, beside the whole drawing, and after a pick for
+// which the catalogue stepped aside.
+TEST_F(UserPath, TheEditWindowOpensBelowTheCatalogueWithItsButtonsShown) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    Restart();
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    user->Answer([&] {
+        Drag(view(), OnScreen(95, 115), OnScreen(165, 95));
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard->isVisible(); }));
+    TFarsiCad* editor = OpenEditWindow();
+    ASSERT_NE(editor, nullptr);
+    QTest::qWait(100);  // the docks laid out
+    Ui::TFarsiCad& ui = editor->ui();
+    for (const QWidget* shown : std::initializer_list<const QWidget*>{
+             ui.Memo1, ui.Button1, ui.Button2, ui.Button3, ui.Button4, ui.Button5}) {
+        SCOPED_TRACE(shown->objectName().toStdString());
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->visibleRegion().boundingRect(), shown->rect())
+            << "the edit window is " << editor->width() << " x " << editor->height();
+    }
+    EXPECT_GE(ui.Memo1->height(), 71);
+    // The buttons work where the user sees them: the edit window's Back closes it.
+    Click(ui.Button4);
+    EXPECT_TRUE(RunUntil([&] { return !editor->isVisible(); }));
+}
+
 // A drawing that cannot be opened is reported in a short message that quotes no raw bytes, and
 // the drawing that was open stays.
 TEST_F(UserPath, ADrawingThatCannotBeOpenedIsReportedAndTheOpenOneStays) {
