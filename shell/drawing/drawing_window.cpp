@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -92,6 +93,11 @@ DrawingWindow::DrawingWindow(std::shared_ptr<sim::SimApplication> host, QWidget*
     history_->setReadOnly(true);
     history_->setMaximumBlockCount(500);
     history_->setFixedHeight(90);
+    // When the history's width changes (docks at the side come or go), its long lines wrap anew:
+    // scrolled to its end, it stays at its end.
+    connect(history_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { historyAtEnd_ = NewestLineShown(); });
+    history_->viewport()->installEventFilter(this);
     layout->addWidget(history_);
     auto* line = new QHBoxLayout();
     prompt_ = new QLabel(tr("Command:"), central);
@@ -292,8 +298,23 @@ void DrawingWindow::OpenFile(const QString& path) {
 }
 
 void DrawingWindow::Echo(const QString& line) {
-    if (!line.isEmpty())
-        history_->appendPlainText(line);
+    if (line.isEmpty())
+        return;
+    history_->appendPlainText(line);
+    ShowNewestLine();
+}
+
+void DrawingWindow::ShowNewestLine() {
+    // As a CAD program's command history shows it, wrapped lines or not.
+    history_->moveCursor(QTextCursor::End);
+    history_->ensureCursorVisible();
+    historyAtEnd_ = true;
+}
+
+bool DrawingWindow::NewestLineShown() const {
+    QTextCursor end(history_->document());
+    end.movePosition(QTextCursor::End);
+    return history_->cursorRect(end).bottom() <= history_->viewport()->height();
 }
 
 void DrawingWindow::ShowText(const std::u16string& line) {
@@ -340,6 +361,10 @@ void DrawingWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool DrawingWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == history_->viewport() && event->type() == QEvent::Resize && historyAtEnd_) {
+        // Once the history has laid its lines out for the new width.
+        QTimer::singleShot(0, this, [this] { ShowNewestLine(); });
+    }
     if (watched == input_ && event->type() == QEvent::ShortcutOverride) {
         // Ctrl+Z and Ctrl+Y undo the drawing, not the typing, as in a CAD program.
         auto* key = static_cast<QKeyEvent*>(event);

@@ -1076,6 +1076,32 @@ TEST_F(UserPath, TheDrawingStaysInPlaceWhileTheCatalogueStepsAside) {
     EXPECT_TRUE(labels[1]["text"].toString().contains("160.000"));
 }
 
+// The history's newest line stays in sight when the catalogue comes back after a pick and the
+// history, narrower again, wraps its long lines.
+TEST_F(UserPath, TheHistoryKeepsItsNewestLineInSightWhenTheDocksComeBack) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    auto* history = drawingWindow()->findChild<QPlainTextEdit*>("history");
+    const auto newestLineShown = [&] {
+        QTextCursor end(history->document());
+        end.movePosition(QTextCursor::End);
+        const QRect line = history->cursorRect(end);
+        return line.top() >= 0 && line.bottom() <= history->viewport()->height();
+    };
+    for (int i = 0; i < 3; ++i)  // lines long enough to wrap beside the catalogue, not without it
+        ASSERT_TRUE(RunAtHost(QString("survey_%1_").arg(i).repeated(8)));
+    ASSERT_TRUE(newestLineShown());
+    user->Answer([&] {
+        Drag(view(), OnScreen(95, 115), OnScreen(165, 95));
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard->isVisible(); }));
+    QTest::qWait(100);
+    EXPECT_TRUE(History().last().startsWith("2 ")) << History().join('\n').toStdString();
+    EXPECT_TRUE(newestLineShown()) << "the newest line is below the history's visible lines";
+}
+
 TEST_F(UserPath, TheDrawingWindowClosedDuringACataloguePickTwice) {
     Click(form().ui().Button2);
     ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
