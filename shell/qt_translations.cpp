@@ -49,12 +49,20 @@ const std::vector<Parameterised>& ParameterisedPatterns() {
 
 QString Translated(const QString& text, int depth);
 
+// The ten digits as the user's language writes them, 0 to 9.
+constexpr const char* Digits = QT_TRANSLATE_NOOP("ShownText", "0123456789");
+
+bool IsNumber(const QString& text) {
+    static const QRegularExpression number("^[-+]?[0-9]+([.,][0-9]+)?$");
+    return number.match(text).hasMatch();
+}
+
 // What a text carries is a name, a number, or a list of texts of its own ("6 changed, 1 added").
 QString TranslatedArgument(const QString& argument, int depth) {
     const QString separator = QString::fromStdU16String(shown::PartSeparator);
     QStringList parts = argument.split(separator);
     for (QString& part : parts)
-        part = Translated(part, depth + 1);
+        part = IsNumber(part) ? ShownNumber(part) : Translated(part, depth + 1);
     return parts.join(QCoreApplication::translate("ShownText", ", "));
 }
 
@@ -115,6 +123,18 @@ std::vector<std::unique_ptr<QTranslator>> InstallTranslations(Language language)
 
 QString ShownText(const QString& text) {
     return Translated(text, 0);
+}
+
+QString ShownNumber(const QString& number) {
+    const QString digits = QCoreApplication::translate(ShownContext, Digits);
+    if (digits.size() != 10)
+        return number;
+    QString shown = number;
+    for (QChar& c : shown) {
+        if (c >= '0' && c <= '9')
+            c = digits[c.unicode() - '0'];
+    }
+    return shown;
 }
 
 }  // namespace navisaz

@@ -35,6 +35,13 @@ std::vector<std::unique_ptr<QTranslator>> InstallTranslations(Language language)
 // A text the program does not know (a name, a Persian text of the program's own) is shown as it
 // is.
 QString ShownText(const QString& text);
+
+// A number as the windows show it in the user's language: in Persian digits in the Persian
+// windows, so that a message does not mix them with the digits of its own words.
+QString ShownNumber(const QString& number);
+inline QString ShownNumber(qint64 number) {
+    return ShownNumber(QString::number(number));
+}
 inline QString ShownText(const char* text) {
     return ShownText(QString::fromUtf8(text));
 }

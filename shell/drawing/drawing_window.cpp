@@ -560,7 +560,7 @@ void DrawingWindow::ClickedAt(QPointF screen) {
             Picker(drawing(), view_->view().Plain(), accepts_, &view_->Index())
                 .Nearest(FromQt(screen), PickTolerancePixels);
         if (entity && AddPicked(entity)) {
-            Echo(tr("1 found, %1 total").arg(picked_.size()));
+            Echo(tr("1 found, %1 total").arg(ShownNumber(qint64(picked_.size()))));
             view_->Redraw();
         }
     }
@@ -583,7 +583,7 @@ void DrawingWindow::RectangleFromTo(QPointF from, QPointF to) {
         if (AddPicked(e))
             ++found;
     }
-    Echo(tr("%1 found, %2 total").arg(found).arg(picked_.size()));
+    Echo(tr("%1 found, %2 total").arg(ShownNumber(found), ShownNumber(qint64(picked_.size()))));
     view_->Redraw();
 }
 

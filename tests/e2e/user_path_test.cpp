@@ -1432,7 +1432,7 @@ TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
     Type(drawingWindow(), "u");
     Key(drawingWindow(), "Return");
     EXPECT_TRUE(RunUntil([&] {
-        return !History().filter(QString::fromUtf16(u"واگردانده شد: 1 افزوده")).isEmpty();
+        return !History().filter(QString::fromUtf16(u"واگردانده شد: ۱ افزوده")).isEmpty();
     })) << History().join('\n').toStdString();
 
     // The open dialog starts in the drawing's folder.
@@ -1455,6 +1455,21 @@ TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
     EXPECT_TRUE(discard.answered);
     EXPECT_EQ(title, QString::fromUtf16(u"باز کردن نقشه"));
     EXPECT_EQ(folder, QDir(QString::fromStdString(scratch.path().string())).absolutePath());
+}
+
+// What a pick found is counted in Persian digits in the Persian window, all numbers of a line
+// alike.
+TEST_F(PersianUserPath, APicksCountsAreInPersianDigits) {
+    user->Answer([&] {
+        Click(view(), OnScreen(100, 100));                   // P1
+        Drag(view(), OnScreen(95, 115), OnScreen(165, 95));  // around P1 and P2
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    const QStringList counts = History().filter(QString::fromUtf16(u"مورد یافت شد"));
+    EXPECT_EQ(counts, (QStringList{QString::fromUtf16(u"۱ مورد یافت شد، روی هم ۱"),
+                                   QString::fromUtf16(u"۱ مورد یافت شد، روی هم ۲")}))
+        << History().join('\n').toStdString();
 }
 
 // Closing the drawing window while the host asks for a point asks about unsaved changes as any
