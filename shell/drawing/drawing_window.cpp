@@ -135,8 +135,8 @@ DrawingWindow::~DrawingWindow() {
 
 void DrawingWindow::ShowTitle() {
     const sim::UndoHistory& history = drawing().undo;
-    setWindowTitle(
-        tr("Navisaz drawing - %1%2").arg(ToQString(drawing().name), history.Modified() ? "*" : ""));
+    setWindowTitle(Filled(tr("Navisaz drawing - %1%2"),
+                          {ToQString(drawing().name), history.Modified() ? "*" : ""}));
     undoAction_->setEnabled(question_ == Question::None && history.UndoSteps() > 0);
     redoAction_->setEnabled(question_ == Question::None && history.RedoSteps() > 0);
 }
@@ -225,7 +225,7 @@ bool DrawingWindow::MaySetDrawingAside() {
         return true;
     QMessageBox ask(
         QMessageBox::Warning, "Navisaz",
-        QString::fromUtf16(u"تغييرات نقشه «%1» ذخيره شود؟").arg(ToQString(drawing().name)),
+        Filled(QString::fromUtf16(u"تغييرات نقشه «%1» ذخيره شود؟"), {ToQString(drawing().name)}),
         QMessageBox::NoButton, this);
     ask.setObjectName("saveChanges");
     QPushButton* save = ask.addButton(QString::fromUtf16(u"ذخيره"), QMessageBox::AcceptRole);
@@ -255,7 +255,7 @@ bool DrawingWindow::SaveTo(const QString& path) {
     drawing().name = QFileInfo(path).fileName().toStdU16String();
     drawing().undo.EndStep(drawing());
     drawing().undo.MarkSaved();
-    Echo(tr("Saved %1").arg(path));
+    Echo(Filled(tr("Saved %1"), {path}));
     AddRecent(QFileInfo(path).absoluteFilePath());
     ShowTitle();
     return true;
@@ -273,7 +273,8 @@ void DrawingWindow::AddRecent(const QString& path) {
     }
     recentMenu_->clear();
     for (const QString& file : recent) {
-        recentMenu_->addAction(file, this, [this, file] {
+        // A path in the menu reads as written; an & in it is no shortcut.
+        recentMenu_->addAction(ShownName(QString(file).replace('&', "&&")), this, [this, file] {
             if (MaySetDrawingAside())
                 OpenFile(file);
         });
@@ -291,9 +292,9 @@ void DrawingWindow::OpenFile(const QString& path) {
         view_->ZoomExtents();
     } catch (const std::exception& error) {
         QMessageBox::warning(this, "Navisaz",
-                             tr("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open.")
-                                 .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what()),
-                                      ToQString(drawing().name)));
+                             Filled(tr("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open."),
+                                    {QFileInfo(path).fileName(), QString::fromUtf8(error.what()),
+                                     ToQString(drawing().name)}));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGlyphRun>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -802,7 +804,9 @@ TEST_F(UserPath, UnsavedChangesAreSavedDiscardedOrKeptAsTheUserChooses) {
         SaveQuestion cancel("cancel");
         Key(drawingWindow(), "ctrl+n");
         ASSERT_TRUE(RunUntil([&] { return cancel.answered; }));
-        EXPECT_EQ(cancel.text, QString::fromUtf16(u"تغييرات نقشه «survey.dxf» ذخيره شود؟"));
+        // The name reads as written in the Persian question: set apart from it.
+        EXPECT_EQ(cancel.text,
+                  QString::fromUtf16(u"تغييرات نقشه «\u2066survey.dxf\u2069» ذخيره شود؟"));
         QStringList expected{QString::fromUtf16(u"ذخيره"), QString::fromUtf16(u"ذخيره نشود"),
                              QString::fromUtf16(u"انصراف")};
         expected.sort();
@@ -1355,6 +1359,38 @@ TEST_F(UserPath, PersianDigitsSetTheDecimalsAndAnswerTheHost) {
         << History().join('\n').toStdString();
 }
 
+// Whether a run inside a line is shown as written when the line is laid out in a direction: each
+// of its characters to the right of the one before it.
+bool ReadsAsWritten(const QString& line, const QString& run, Qt::LayoutDirection direction,
+                    const QFont& font) {
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine shown = layout.createLine();
+    shown.setLineWidth(100000);
+    layout.endLayout();
+    // Where a character's glyph is: a cursor position between two runs would be ambiguous.
+    const auto left = [&](int at) {
+        const QList<QGlyphRun> glyphs = layout.glyphRuns(at, 1);
+        return glyphs.isEmpty() || glyphs[0].positions().isEmpty() ? -1.0
+                                                                   : glyphs[0].positions()[0].x();
+    };
+    const int start = int(line.indexOf(run));
+    if (start < 0) {
+        ADD_FAILURE() << run.toStdString() << " is not in " << line.toStdString();
+        return false;
+    }
+    for (int at = start; at + 1 < start + run.size(); ++at) {
+        if (left(at + 1) <= left(at)) {
+            ADD_FAILURE() << "shown out of order: " << line.toStdString();
+            return false;
+        }
+    }
+    return true;
+}
+
 // The program as a Persian user starts it: the drawing window, the host's prompts and messages
 // and the errors a cancelled pick and a bad number give are in Persian.
 class PersianUserPath : public UserPath {
@@ -1362,10 +1398,12 @@ class PersianUserPath : public UserPath {
     void SetUp() override {
         translations = InstallTranslations(Language::Persian);
         ASSERT_EQ(translations.size(), 2u) << "Qt's and the program's Persian";
+        QApplication::setLayoutDirection(Qt::RightToLeft);  // as the program starts
         UserPath::SetUp();
     }
     void TearDown() override {
         UserPath::TearDown();
+        QApplication::setLayoutDirection(Qt::LeftToRight);
         translations.clear();
     }
     std::vector<std::unique_ptr<QTranslator>> translations;
@@ -1409,8 +1447,9 @@ TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
     Type(&form(), "abc");
     user->ReadMessage();
     RunCommand(surface().Button3);
-    EXPECT_EQ(user->messages, (QStringList{QString::fromUtf16(u"کاربر ورودی را لغو کرد"),
-                                           QString::fromUtf16(u"«abc» عدد اعشاری معتبری نیست")}));
+    EXPECT_EQ(user->messages,
+              (QStringList{QString::fromUtf16(u"کاربر ورودی را لغو کرد"),
+                           QString::fromUtf16(u"«\u2066abc\u2069» عدد اعشاری معتبری نیست")}));
 
     // A height typed in Persian digits with the Persian decimal separator is a height. Ctrl+S
     // says where it saved.
@@ -1423,9 +1462,25 @@ TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
     const QJsonArray texts = OfType(SaveAndReadBack(), "TEXT");
     ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[1]["height"].toDouble(), 2.5);
-    EXPECT_TRUE(History().contains(QString::fromUtf16(u"ذخیره شد: ") +
-                                   QString::fromStdString(drawingFile.string())))
-        << History().join('\n').toStdString();
+    // The path reads as written in the Persian line, its leading slash in front, and so does the
+    // command -style the program sent; so does the path in the recent drawings of the File menu.
+    const QString path = QString::fromStdString(drawingFile.string());
+    const QFont font = drawingWindow()->findChild<QPlainTextEdit*>("history")->font();
+    const QStringList saved = History().filter(QString::fromUtf16(u"ذخیره شد: "));
+    ASSERT_EQ(saved.size(), 1) << History().join('\n').toStdString();
+    EXPECT_TRUE(ReadsAsWritten(saved[0], path, Qt::RightToLeft, font));
+    const QStringList style = History().filter("-style");
+    ASSERT_FALSE(style.isEmpty());
+    EXPECT_TRUE(ReadsAsWritten(style[0], "-style", Qt::RightToLeft, font));
+    QMenu* recent = nullptr;
+    for (QMenu* menu : drawingWindow()->findChildren<QMenu*>()) {
+        if (!menu->actions().isEmpty() && menu->actions()[0]->text().contains(path))
+            recent = menu;
+    }
+    ASSERT_NE(recent, nullptr);
+    // Its entries are laid out right to left, as the program's menus show them.
+    EXPECT_TRUE(
+        ReadsAsWritten(recent->actions()[0]->text(), path, Qt::RightToLeft, recent->font()));
 
     // What undo did, in Persian, parts and all.
     Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
