@@ -75,9 +75,10 @@ QString Isolated(const QString& name) {
 // The ten digits as the user's language writes them, 0 to 9.
 constexpr const char* Digits = QT_TRANSLATE_NOOP("ShownText", "0123456789");
 
-bool IsNumber(const QString& text) {
-    static const QRegularExpression number("^[-+]?[0-9]+([.,][0-9]+)?$");
-    return number.match(text).hasMatch();
+// A count the text carries ("200 changed"); a number quoted back as the user typed it stays so.
+bool IsCount(const QString& text) {
+    static const QRegularExpression count("^[0-9]+$");
+    return count.match(text).hasMatch();
 }
 
 // What a text carries is a name, a number, or a list of texts of its own ("6 changed, 1 added").
@@ -85,7 +86,7 @@ QString TranslatedArgument(const QString& argument, int depth) {
     const QString separator = QString::fromStdU16String(shown::PartSeparator);
     QStringList parts = argument.split(separator);
     for (QString& part : parts)
-        part = IsNumber(part) ? ShownNumber(part) : Translated(part, depth + 1);
+        part = IsCount(part) ? ShownNumber(part) : Translated(part, depth + 1);
     return parts.join(QCoreApplication::translate("ShownText", ", "));
 }
 
