@@ -106,8 +106,15 @@ int main(int argc, char** argv) {
     windows.Show();
     if (options.isSet(drawing))
         windows.OpenDrawing(options.value(drawing));  // a drawing it cannot open, it says so
-    if (options.isSet(catalogue))
+    if (options.isSet(catalogue)) {
         form.Button2Click();
+        // The drawing keeps its place on the screen when a dock comes beside it: shown whole
+        // once more when the catalogue has its place, as the user has seen nothing yet.
+        if (drawingWindow) {
+            QTimer::singleShot(0, drawingWindow,
+                               [drawingWindow] { drawingWindow->view().ZoomExtents(); });
+        }
+    }
     if (options.isSet(screenshot)) {
         QTimer::singleShot(800, &form, [&form, drawingWindow, path = options.value(screenshot)] {
             // Both windows side by side, as the user sees them.

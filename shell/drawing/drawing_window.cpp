@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -92,6 +93,11 @@ DrawingWindow::DrawingWindow(std::shared_ptr<sim::SimApplication> host, QWidget*
     history_->setReadOnly(true);
     history_->setMaximumBlockCount(500);
     history_->setFixedHeight(90);
+    // When the history's width changes (docks at the side come or go), its long lines wrap anew:
+    // scrolled to its end, it stays at its end.
+    connect(history_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { historyAtEnd_ = NewestLineShown(); });
+    history_->viewport()->installEventFilter(this);
     layout->addWidget(history_);
     auto* line = new QHBoxLayout();
     prompt_ = new QLabel(tr("Command:"), central);
@@ -129,8 +135,8 @@ DrawingWindow::~DrawingWindow() {
 
 void DrawingWindow::ShowTitle() {
     const sim::UndoHistory& history = drawing().undo;
-    setWindowTitle(
-        tr("Navisaz drawing - %1%2").arg(ToQString(drawing().name), history.Modified() ? "*" : ""));
+    setWindowTitle(Filled(tr("Navisaz drawing - %1%2"),
+                          {ToQString(drawing().name), history.Modified() ? "*" : ""}));
     undoAction_->setEnabled(question_ == Question::None && history.UndoSteps() > 0);
     redoAction_->setEnabled(question_ == Question::None && history.RedoSteps() > 0);
 }
@@ -219,7 +225,7 @@ bool DrawingWindow::MaySetDrawingAside() {
         return true;
     QMessageBox ask(
         QMessageBox::Warning, "Navisaz",
-        QString::fromUtf16(u"تغييرات نقشه «%1» ذخيره شود؟").arg(ToQString(drawing().name)),
+        Filled(QString::fromUtf16(u"تغييرات نقشه «%1» ذخيره شود؟"), {ToQString(drawing().name)}),
         QMessageBox::NoButton, this);
     ask.setObjectName("saveChanges");
     QPushButton* save = ask.addButton(QString::fromUtf16(u"ذخيره"), QMessageBox::AcceptRole);
@@ -249,7 +255,7 @@ bool DrawingWindow::SaveTo(const QString& path) {
     drawing().name = QFileInfo(path).fileName().toStdU16String();
     drawing().undo.EndStep(drawing());
     drawing().undo.MarkSaved();
-    Echo(tr("Saved %1").arg(path));
+    Echo(Filled(tr("Saved %1"), {path}));
     AddRecent(QFileInfo(path).absoluteFilePath());
     ShowTitle();
     return true;
@@ -267,7 +273,8 @@ void DrawingWindow::AddRecent(const QString& path) {
     }
     recentMenu_->clear();
     for (const QString& file : recent) {
-        recentMenu_->addAction(file, this, [this, file] {
+        // A path in the menu reads as written; an & in it is no shortcut.
+        recentMenu_->addAction(ShownName(QString(file).replace('&', "&&")), this, [this, file] {
             if (MaySetDrawingAside())
                 OpenFile(file);
         });
@@ -285,15 +292,30 @@ void DrawingWindow::OpenFile(const QString& path) {
         view_->ZoomExtents();
     } catch (const std::exception& error) {
         QMessageBox::warning(this, "Navisaz",
-                             tr("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open.")
-                                 .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what()),
-                                      ToQString(drawing().name)));
+                             Filled(tr("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open."),
+                                    {QFileInfo(path).fileName(), QString::fromUtf8(error.what()),
+                                     ToQString(drawing().name)}));
     }
 }
 
 void DrawingWindow::Echo(const QString& line) {
-    if (!line.isEmpty())
-        history_->appendPlainText(line);
+    if (line.isEmpty())
+        return;
+    history_->appendPlainText(line);
+    ShowNewestLine();
+}
+
+void DrawingWindow::ShowNewestLine() {
+    // As a CAD program's command history shows it, wrapped lines or not.
+    history_->moveCursor(QTextCursor::End);
+    history_->ensureCursorVisible();
+    historyAtEnd_ = true;
+}
+
+bool DrawingWindow::NewestLineShown() const {
+    QTextCursor end(history_->document());
+    end.movePosition(QTextCursor::End);
+    return history_->cursorRect(end).bottom() <= history_->viewport()->height();
 }
 
 void DrawingWindow::ShowText(const std::u16string& line) {
@@ -340,6 +362,10 @@ void DrawingWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool DrawingWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == history_->viewport() && event->type() == QEvent::Resize && historyAtEnd_) {
+        // Once the history has laid its lines out for the new width.
+        QTimer::singleShot(0, this, [this] { ShowNewestLine(); });
+    }
     if (watched == input_ && event->type() == QEvent::ShortcutOverride) {
         // Ctrl+Z and Ctrl+Y undo the drawing, not the typing, as in a CAD program.
         auto* key = static_cast<QKeyEvent*>(event);
@@ -535,7 +561,7 @@ void DrawingWindow::ClickedAt(QPointF screen) {
             Picker(drawing(), view_->view().Plain(), accepts_, &view_->Index())
                 .Nearest(FromQt(screen), PickTolerancePixels);
         if (entity && AddPicked(entity)) {
-            Echo(tr("1 found, %1 total").arg(picked_.size()));
+            Echo(tr("1 found, %1 total").arg(ShownNumber(qint64(picked_.size()))));
             view_->Redraw();
         }
     }
@@ -558,7 +584,7 @@ void DrawingWindow::RectangleFromTo(QPointF from, QPointF to) {
         if (AddPicked(e))
             ++found;
     }
-    Echo(tr("%1 found, %2 total").arg(found).arg(picked_.size()));
+    Echo(tr("%1 found, %2 total").arg(ShownNumber(found), ShownNumber(qint64(picked_.size()))));
     view_->Redraw();
 }
 

@@ -85,6 +85,9 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     void Cancel();  // Esc: the open question ends without an answer
     bool OnlyWindowLeft() const;
     void Typed();
+    // Scrolls the history to its newest line.
+    void ShowNewestLine();
+    bool NewestLineShown() const;
     // The drafting aids as chosen, remembered and shown.
     void SetAids(const DraftingAids& aids);
     // Runs a command line as if typed at the command prompt.
@@ -116,6 +119,7 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     std::shared_ptr<sim::SimApplication> host_;
     DrawingView* view_;
     QPlainTextEdit* history_;
+    bool historyAtEnd_ = true;  // the history shows its newest line: it keeps showing the newest
     QLabel* prompt_;
     QLineEdit* input_;
     QLabel* coordinates_;

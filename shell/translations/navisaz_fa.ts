@@ -4,6 +4,10 @@
 <context>
     <name>ShownText</name>
     <message>
+        <source>0123456789</source>
+        <translation>۰۱۲۳۴۵۶۷۸۹</translation>
+    </message>
+    <message>
         <source>, </source>
         <translation>، </translation>
     </message>

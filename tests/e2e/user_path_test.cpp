@@ -12,6 +12,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGlyphRun>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -312,13 +314,25 @@ class UserPath : public ::testing::Test {
         host = std::make_shared<sim::SimApplication>();
         host->NewDrawing();
         hosts.Register(u"Autocad.Application.24", host);
+        StartWindows(true);
+    }
+    // The program's windows shown, with the test's drawing opened when asked.
+    void StartWindows(bool openDrawing) {
         windows = std::make_unique<ProgramWindows>(host, hosts);
         windows->Show();
-        windows->OpenDrawing(QString::fromStdString(drawingFile.string()));
+        if (openDrawing)
+            windows->OpenDrawing(QString::fromStdString(drawingFile.string()));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(drawingWindow()));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
         drawingWindow()->view().ZoomExtents();
         user = std::make_unique<User>(*drawingWindow());
+    }
+    // The program ended and started again with the drawing it had: the windows are new, and
+    // read again what the last run kept (where the docks were).
+    void Restart() {
+        user.reset();
+        windows.reset();
+        StartWindows(false);
     }
     void TearDown() override {
         user.reset();
@@ -504,6 +518,27 @@ TEST_F(UserPath, PersianDigitsAreSpelledAndLatinInANaskhLineIsPointedOut) {
     EXPECT_EQ(user->messages[0], QString::fromUtf16(NaskhLacksMessage) + "A");
     const QJsonArray texts = OfType(SaveAndReadBack(), "TEXT");
     EXPECT_EQ(texts.last()["text"].toString(), Naskh(u"پلاک A12"));
+}
+
+// A text height measured between two points is shown from its first digit in the narrow height
+// field: pressing Home there, as the user had to, changes nothing on the screen.
+TEST_F(UserPath, AMeasuredTextHeightIsShownWhole) {
+    for (const char* typed : {"10,10", "@17.668,0"}) {
+        user->Answer([&, typed] {
+            Type(drawingWindow(), typed);
+            Key(drawingWindow(), "Return");
+        });
+    }
+    RunCommand(surface().Button7);
+    QLineEdit* field = surface().ETextHt;
+    ASSERT_EQ(field->text(), "17.668");
+    ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width() / 2);
+    const QImage shown = field->grab().toImage();
+    Click(field);
+    Key(&form(), "Home");
+    RunUntil([&] { return field->cursorPosition() == 0; }, 2000);
+    field->clearFocus();  // no cursor drawn, as before
+    EXPECT_TRUE(field->grab().toImage() == shown) << "the field showed the value cut";
 }
 
 // A point typed at the command line as "x,y" and Enter, once: no empty line reaches the history.
@@ -770,7 +805,9 @@ TEST_F(UserPath, UnsavedChangesAreSavedDiscardedOrKeptAsTheUserChooses) {
         SaveQuestion cancel("cancel");
         Key(drawingWindow(), "ctrl+n");
         ASSERT_TRUE(RunUntil([&] { return cancel.answered; }));
-        EXPECT_EQ(cancel.text, QString::fromUtf16(u"تغييرات نقشه «survey.dxf» ذخيره شود؟"));
+        // The name reads as written in the Persian question: set apart from it.
+        EXPECT_EQ(cancel.text,
+                  QString::fromUtf16(u"تغييرات نقشه «\u2066survey.dxf\u2069» ذخيره شود؟"));
         QStringList expected{QString::fromUtf16(u"ذخيره"), QString::fromUtf16(u"ذخيره نشود"),
                              QString::fromUtf16(u"انصراف")};
         expected.sort();
@@ -1017,6 +1054,59 @@ TEST_F(UserPath, TheCatalogueDocksBesideTheDrawingAndStepsAsideForThePick) {
     EXPECT_TRUE(RunUntil([&] { return dock->isVisible() && catalogue->isVisible(); }));
 }
 
+// The drawing stays where the user saw it while the catalogue steps aside and comes back: a window
+// dragged during the pick over where the survey points P1 and P2 were shown takes those two.
+TEST_F(UserPath, TheDrawingStaysInPlaceWhileTheCatalogueStepsAside) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    QTest::qWait(100);  // the docks laid out and the drawing painted
+    const auto inWindow = [&](double x, double y) { return InWindow(view(), OnScreen(x, y)); };
+    const QPoint from = inWindow(95, 115), to = inWindow(165, 95);
+    const QPoint p1 = inWindow(100, 100);
+    QPoint p1DuringPick;
+    user->Answer([&] {
+        QTest::qWait(100);
+        p1DuringPick = inWindow(100, 100);
+        Drag(view(), view()->mapFrom(drawingWindow(), from), view()->mapFrom(drawingWindow(), to));
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    EXPECT_EQ(p1DuringPick, p1);
+    EXPECT_TRUE(RunUntil([&] { return form().FStandard->isVisible(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(inWindow(100, 100), p1) << "the drawing moved when the catalogue came back";
+    const QJsonArray labels = OfType(SaveAndReadBack(), "MTEXT");
+    ASSERT_EQ(labels.size(), 2) << History().join('\n').toStdString();
+    EXPECT_TRUE(labels[0]["text"].toString().contains("100.000"));
+    EXPECT_TRUE(labels[1]["text"].toString().contains("160.000"));
+}
+
+// The history's newest line stays in sight when the catalogue comes back after a pick and the
+// history, narrower again, wraps its long lines.
+TEST_F(UserPath, TheHistoryKeepsItsNewestLineInSightWhenTheDocksComeBack) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    auto* history = drawingWindow()->findChild<QPlainTextEdit*>("history");
+    const auto newestLineShown = [&] {
+        QTextCursor end(history->document());
+        end.movePosition(QTextCursor::End);
+        const QRect line = history->cursorRect(end);
+        return line.top() >= 0 && line.bottom() <= history->viewport()->height();
+    };
+    for (int i = 0; i < 3; ++i)  // lines long enough to wrap beside the catalogue, not without it
+        ASSERT_TRUE(RunAtHost(QString("survey_%1_").arg(i).repeated(8)));
+    ASSERT_TRUE(newestLineShown());
+    user->Answer([&] {
+        Drag(view(), OnScreen(95, 115), OnScreen(165, 95));
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard->isVisible(); }));
+    QTest::qWait(100);
+    EXPECT_TRUE(History().last().startsWith("2 ")) << History().join('\n').toStdString();
+    EXPECT_TRUE(newestLineShown()) << "the newest line is below the history's visible lines";
+}
+
 TEST_F(UserPath, TheDrawingWindowClosedDuringACataloguePickTwice) {
     Click(form().ui().Button2);
     ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
@@ -1041,6 +1131,38 @@ TEST_F(UserPath, TheDrawingWindowClosedDuringACataloguePickTwice) {
     EXPECT_EQ(user->messages.size(), 2);
     EXPECT_EQ(drawingWindow()->questionsAsked(), 2);
     EXPECT_EQ(host->ActiveDrawing()->modelSpace.size(), 7u);
+}
+
+// Opened below the catalogue, the edit window shows its memo and all five of its buttons, whole:
+// with the catalogue where the last run left it, beside the whole drawing, and after a pick for
+// which the catalogue stepped aside.
+TEST_F(UserPath, TheEditWindowOpensBelowTheCatalogueWithItsButtonsShown) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    Restart();
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    user->Answer([&] {
+        Drag(view(), OnScreen(95, 115), OnScreen(165, 95));
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard->isVisible(); }));
+    TFarsiCad* editor = OpenEditWindow();
+    ASSERT_NE(editor, nullptr);
+    QTest::qWait(100);  // the docks laid out
+    Ui::TFarsiCad& ui = editor->ui();
+    for (const QWidget* shown : std::initializer_list<const QWidget*>{
+             ui.Memo1, ui.Button1, ui.Button2, ui.Button3, ui.Button4, ui.Button5}) {
+        SCOPED_TRACE(shown->objectName().toStdString());
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->visibleRegion().boundingRect(), shown->rect())
+            << "the edit window is " << editor->width() << " x " << editor->height();
+    }
+    EXPECT_GE(ui.Memo1->height(), 71);
+    // The buttons work where the user sees them: the edit window's Back closes it.
+    Click(ui.Button4);
+    EXPECT_TRUE(RunUntil([&] { return !editor->isVisible(); }));
 }
 
 // A drawing that cannot be opened is reported in a short message that quotes no raw bytes, and
@@ -1259,6 +1381,38 @@ TEST_F(UserPath, PersianDigitsSetTheDecimalsAndAnswerTheHost) {
         << History().join('\n').toStdString();
 }
 
+// Whether a run inside a line is shown as written when the line is laid out in a direction: each
+// of its characters to the right of the one before it.
+bool ReadsAsWritten(const QString& line, const QString& run, Qt::LayoutDirection direction,
+                    const QFont& font) {
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine shown = layout.createLine();
+    shown.setLineWidth(100000);
+    layout.endLayout();
+    // Where a character's glyph is: a cursor position between two runs would be ambiguous.
+    const auto left = [&](int at) {
+        const QList<QGlyphRun> glyphs = layout.glyphRuns(at, 1);
+        return glyphs.isEmpty() || glyphs[0].positions().isEmpty() ? -1.0
+                                                                   : glyphs[0].positions()[0].x();
+    };
+    const int start = int(line.indexOf(run));
+    if (start < 0) {
+        ADD_FAILURE() << run.toStdString() << " is not in " << line.toStdString();
+        return false;
+    }
+    for (int at = start; at + 1 < start + run.size(); ++at) {
+        if (left(at + 1) <= left(at)) {
+            ADD_FAILURE() << "shown out of order: " << line.toStdString();
+            return false;
+        }
+    }
+    return true;
+}
+
 // The program as a Persian user starts it: the drawing window, the host's prompts and messages
 // and the errors a cancelled pick and a bad number give are in Persian.
 class PersianUserPath : public UserPath {
@@ -1266,10 +1420,12 @@ class PersianUserPath : public UserPath {
     void SetUp() override {
         translations = InstallTranslations(Language::Persian);
         ASSERT_EQ(translations.size(), 2u) << "Qt's and the program's Persian";
+        QApplication::setLayoutDirection(Qt::RightToLeft);  // as the program starts
         UserPath::SetUp();
     }
     void TearDown() override {
         UserPath::TearDown();
+        QApplication::setLayoutDirection(Qt::LeftToRight);
         translations.clear();
     }
     std::vector<std::unique_ptr<QTranslator>> translations;
@@ -1313,8 +1469,9 @@ TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
     Type(&form(), "abc");
     user->ReadMessage();
     RunCommand(surface().Button3);
-    EXPECT_EQ(user->messages, (QStringList{QString::fromUtf16(u"کاربر ورودی را لغو کرد"),
-                                           QString::fromUtf16(u"«abc» عدد اعشاری معتبری نیست")}));
+    EXPECT_EQ(user->messages,
+              (QStringList{QString::fromUtf16(u"کاربر ورودی را لغو کرد"),
+                           QString::fromUtf16(u"«\u2066abc\u2069» عدد اعشاری معتبری نیست")}));
 
     // A height typed in Persian digits with the Persian decimal separator is a height. Ctrl+S
     // says where it saved.
@@ -1327,16 +1484,32 @@ TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
     const QJsonArray texts = OfType(SaveAndReadBack(), "TEXT");
     ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[1]["height"].toDouble(), 2.5);
-    EXPECT_TRUE(History().contains(QString::fromUtf16(u"ذخیره شد: ") +
-                                   QString::fromStdString(drawingFile.string())))
-        << History().join('\n').toStdString();
+    // The path reads as written in the Persian line, its leading slash in front, and so does the
+    // command -style the program sent; so does the path in the recent drawings of the File menu.
+    const QString path = QString::fromStdString(drawingFile.string());
+    const QFont font = drawingWindow()->findChild<QPlainTextEdit*>("history")->font();
+    const QStringList saved = History().filter(QString::fromUtf16(u"ذخیره شد: "));
+    ASSERT_EQ(saved.size(), 1) << History().join('\n').toStdString();
+    EXPECT_TRUE(ReadsAsWritten(saved[0], path, Qt::RightToLeft, font));
+    const QStringList style = History().filter("-style");
+    ASSERT_FALSE(style.isEmpty());
+    EXPECT_TRUE(ReadsAsWritten(style[0], "-style", Qt::RightToLeft, font));
+    QMenu* recent = nullptr;
+    for (QMenu* menu : drawingWindow()->findChildren<QMenu*>()) {
+        if (!menu->actions().isEmpty() && menu->actions()[0]->text().contains(path))
+            recent = menu;
+    }
+    ASSERT_NE(recent, nullptr);
+    // Its entries are laid out right to left, as the program's menus show them.
+    EXPECT_TRUE(
+        ReadsAsWritten(recent->actions()[0]->text(), path, Qt::RightToLeft, recent->font()));
 
     // What undo did, in Persian, parts and all.
     Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
     Type(drawingWindow(), "u");
     Key(drawingWindow(), "Return");
     EXPECT_TRUE(RunUntil([&] {
-        return !History().filter(QString::fromUtf16(u"واگردانده شد: 1 افزوده")).isEmpty();
+        return !History().filter(QString::fromUtf16(u"واگردانده شد: ۱ افزوده")).isEmpty();
     })) << History().join('\n').toStdString();
 
     // The open dialog starts in the drawing's folder.
@@ -1359,6 +1532,21 @@ TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
     EXPECT_TRUE(discard.answered);
     EXPECT_EQ(title, QString::fromUtf16(u"باز کردن نقشه"));
     EXPECT_EQ(folder, QDir(QString::fromStdString(scratch.path().string())).absolutePath());
+}
+
+// What a pick found is counted in Persian digits in the Persian window, all numbers of a line
+// alike.
+TEST_F(PersianUserPath, APicksCountsAreInPersianDigits) {
+    user->Answer([&] {
+        Click(view(), OnScreen(100, 100));                   // P1
+        Drag(view(), OnScreen(95, 115), OnScreen(165, 95));  // around P1 and P2
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    const QStringList counts = History().filter(QString::fromUtf16(u"مورد یافت شد"));
+    EXPECT_EQ(counts, (QStringList{QString::fromUtf16(u"۱ مورد یافت شد، روی هم ۱"),
+                                   QString::fromUtf16(u"۱ مورد یافت شد، روی هم ۲")}))
+        << History().join('\n').toStdString();
 }
 
 // Closing the drawing window while the host asks for a point asks about unsaved changes as any
