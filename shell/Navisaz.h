@@ -35,6 +35,9 @@ class TForm1 : public QWidget {
 
     void FormCreate();
     void Button1Click();  // help
+    // Opens the help page with the desktop. When nothing opens it, a message over parent says so
+    // and names the page, for the user to open it themselves.
+    void ShowHelp(QWidget* parent);
     void Button2Click();  // catalogue
     void Memo1Click();    // the maker's page
     void FFarsi1Button14Click();

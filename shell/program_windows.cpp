@@ -42,6 +42,7 @@ ProgramWindows::ProgramWindows(std::shared_ptr<sim::SimApplication> host, HostLo
     form_->FFarsi1()->afterCommand = [window] {
         QTimer::singleShot(0, window, [window] { window->RunHostCommands(); });
     };
+    window->onHelp = [form = form_.get(), window] { form->ShowHelp(window); };
     // What a command is about to write follows the pointer while the user picks where.
     platform_.SetTextsShower(
         [window](const std::vector<PlacedText>& texts) { window->ShowTextsAtPointer(texts); });

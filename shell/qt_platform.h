@@ -43,6 +43,11 @@ class QtPlatform : public Platform {
         if (textsShower_)
             textsShower_(texts);
     }
+#ifndef _WIN32
+    // Through xdg-open, whose exit status tells whether anything opened the file.
+    void ShellOpenOr(const std::u16string& path, const std::u16string& workingFolder,
+                     const std::function<void()>& failed) override;
+#endif
 
   private:
     // Whether a native window handle was made by this process, alive or not: a window of

@@ -194,6 +194,14 @@ void DrawingWindow::BuildMenu() {
         aidActions_.push_back(aid);
     }
     settings->addAction(tr("Drafting &settings..."), this, [this] { RunTyped("osnap"); });
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    // F1, as the host's message about an unknown command says.
+    help->addAction(tr("Navisaz &help"), this,
+                    [this] {
+                        if (onHelp)
+                            onHelp();
+                    })
+        ->setShortcut(Qt::Key_F1);
     SetAids(aids_);
     AddRecent({});
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -40,6 +41,8 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     // and shows what changed. Called after every command of the program: the command's changes
     // become one step of the undo history.
     void RunHostCommands();
+    // What F1 and the Help menu do: show the program's help.
+    std::function<void()> onHelp;
 
     // sim::Operator
     sim::PointAnswer GetPoint(const std::u16string& prompt,

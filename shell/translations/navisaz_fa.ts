@@ -145,6 +145,17 @@
     </message>
 </context>
 <context>
+    <name>navisaz::TForm1</name>
+    <message>
+        <source>The help page could not be opened. Open it yourself in a web browser:
+
+%1</source>
+        <translation>صفحهٔ راهنما باز نشد. آن را خودتان در یک مرورگر وب باز کنید:
+
+%1</translation>
+    </message>
+</context>
+<context>
     <name>navisaz::drawing::DrawingWindow</name>
     <message>
         <source>Object &amp;snap</source>
@@ -253,6 +264,14 @@
     <message>
         <source>Point or option keyword required.</source>
         <translation>یک نقطه یا یکی از گزینه‌ها لازم است.</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;راهنما</translation>
+    </message>
+    <message>
+        <source>Navisaz &amp;help</source>
+        <translation>&amp;راهنمای نویساز</translation>
     </message>
 </context>
 <context>
