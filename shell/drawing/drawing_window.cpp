@@ -292,10 +292,11 @@ void DrawingWindow::OpenFile(const QString& path) {
         ShowTitle();
         view_->ZoomExtents();
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, "Navisaz",
-                             tr("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open.")
-                                 .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what()),
-                                      ToQString(drawing().name)));
+        QMessageBox::warning(
+            this, "Navisaz",
+            tr("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open.")
+                .arg(QFileInfo(path).fileName(), ShownText(QString::fromUtf8(error.what())),
+                     ToQString(drawing().name)));
     }
 }
 

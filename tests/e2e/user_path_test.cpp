@@ -1341,6 +1341,51 @@ TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
     EXPECT_EQ(folder, QDir(QString::fromStdString(scratch.path().string())).absolutePath());
 }
 
+// What the program checks or the host refuses is told in Persian: a sentence saying what is
+// wrong, with the host's own words after it where the host refused; a drawing that is not there
+// is said so plainly.
+TEST_F(PersianUserPath, WhatWentWrongIsToldInPersian) {
+    Click(surface().Memo1);
+    Type(&form(), "12");
+    Click(surface().ETextHt);
+    Key(&form(), "ctrl+a");
+    Type(&form(), "0");
+    user->Answer([&] { Click(view(), OnScreen(130, 140)); });
+    user->ReadMessage();
+    RunCommand(surface().Button3);
+
+    // Polyline coordinates with the line picked, which is no polyline, and with nothing picked.
+    ASSERT_TRUE(ShowPageOf(surface().Button20));
+    user->Answer([&] {
+        Click(view(), OnScreen(120, 40));
+        Key(drawingWindow(), "Return");
+    });
+    user->ReadMessage();
+    RunCommand(surface().Button20);
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    user->ReadMessage();
+    RunCommand(surface().Button20);
+
+    const QString missing = QString::fromStdString((scratch / "missing.dxf").string());
+    user->ReadMessage();
+    windows->OpenDrawing(missing);
+
+    const QString noPolyline = QString::fromUtf16(
+        u"هیچ پلی‌لاینی انتخاب نشد.\nInvalid argument index: out of range");
+    EXPECT_EQ(
+        user->messages,
+        (QStringList{QString::fromUtf16(u"ارتفاع متن باید بزرگ‌تر از صفر باشد؛ متن "
+                                        u"نوشته "
+                                        u"نشد.\nInvalid argument Height: must be positive"),
+                     noPolyline, noPolyline,
+                     QString::fromUtf16(u"نقشه missing.dxf باز نمی‌شود.\n\nپرونده‌ای با "
+                                        u"نشانی ") +
+                         missing +
+                         QString::fromUtf16(
+                             u" وجود ندارد.\n\nsurvey.dxf باز می‌ماند.")}));
+    EXPECT_EQ(OfType(SaveAndReadBack(), "TEXT").size(), 1) << "nothing was written";
+}
+
 // The desktop the help page opens on: xdg-open finds none of the machine's own programs (no
 // desktop files, no mailcap entries) and turns to the browser given, as on a machine with that
 // browser alone. The environment goes back as it was.
