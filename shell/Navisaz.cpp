@@ -1,5 +1,6 @@
 #include "shell/Navisaz.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QMessageBox>
@@ -83,6 +84,14 @@ void TForm1::OpenEditWindow() {
     window->afterCommand = frame_->afterCommand;
     if (!window->Open())
         window->deleteLater();  // no host: the adapter has said why
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (mayClose && !mayClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,9 @@ class QtPlatform : public Platform {
     // Where texts at the pointer are shown (the drawing window of the program's own host).
     using TextsShower = std::function<void(const std::vector<PlacedText>&)>;
     void SetTextsShower(TextsShower shower) { textsShower_ = std::move(shower); }
+    // The user closed the main window and the program is ending: a command still unwinding (from
+    // a pick the closing cancelled) shows nothing more.
+    void EndProgram() { ending_ = true; }
 
     void ShowMessage(const std::u16string& text) override;
     void ShowErrorWindow(int code) override;
@@ -56,6 +59,7 @@ class QtPlatform : public Platform {
 
     QPointer<QWidget> mainWindow_;
     TextsShower textsShower_;
+    bool ending_ = false;
 };
 
 }  // namespace navisaz

@@ -428,6 +428,16 @@ void DrawingWindow::setVisible(bool visible) {
     QMainWindow::setVisible(visible);
 }
 
+bool DrawingWindow::EndWithProgram() {
+    if (!MaySetDrawingAside())
+        return false;
+    ending_ = true;
+    if (question_ != Question::None && !answered_)
+        Cancel();
+    hide();
+    return true;
+}
+
 bool DrawingWindow::OnlyWindowLeft() const {
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible() && window->windowType() != Qt::Popup &&
@@ -475,7 +485,7 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
     QEventLoop loop;
     while (!answered_) {
         loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-        if (!isVisible()) {  // closed some other way than by the user: the question is cancelled
+        if (!isVisible() && !answered_) {  // closed some other way than by the user
             Cancel();
         }
     }
@@ -494,7 +504,7 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
         // Closed while asking. Its native window is gone; the host keeps a handle that works, so
         // windows placed inside it can come back. Without any other window the program ends.
         host_->windowHandle = static_cast<std::int64_t>(winId());
-        if (OnlyWindowLeft()) {
+        if (!ending_ && OnlyWindowLeft()) {
             ending_ = true;
             QCoreApplication::exit(0);
         }

@@ -1372,17 +1372,19 @@ TEST_F(PersianUserPath, WhatWentWrongIsToldInPersian) {
 
     const QString noPolyline = QString::fromUtf16(
         u"هیچ پلی‌لاینی انتخاب نشد.\nInvalid argument index: out of range");
-    EXPECT_EQ(
-        user->messages,
-        (QStringList{QString::fromUtf16(u"ارتفاع متن باید بزرگ‌تر از صفر باشد؛ متن "
-                                        u"نوشته "
-                                        u"نشد.\nInvalid argument Height: must be positive"),
-                     noPolyline, noPolyline,
-                     QString::fromUtf16(u"نقشه missing.dxf باز نمی‌شود.\n\nپرونده‌ای با "
-                                        u"نشانی ") +
-                         missing +
-                         QString::fromUtf16(
-                             u" وجود ندارد.\n\nsurvey.dxf باز می‌ماند.")}));
+    EXPECT_EQ(user->messages,
+              (QStringList{
+                  QString::fromUtf16(
+                      u"ارتفاع متن باید بزرگ‌تر از صفر باشد؛ متن "
+                      u"نوشته "
+                      u"نشد.\nInvalid argument Height: must be positive"),
+                  noPolyline, noPolyline,
+                  QString::fromUtf16(
+                      u"نقشه missing.dxf باز نمی‌شود.\n\nپرونده‌ای با "
+                      u"نشانی ") +
+                      missing +
+                      QString::fromUtf16(
+                          u" وجود ندارد.\n\nsurvey.dxf باز می‌ماند.")}));
     EXPECT_EQ(OfType(SaveAndReadBack(), "TEXT").size(), 1) << "nothing was written";
 }
 
@@ -1527,6 +1529,46 @@ TEST_F(UserPath, ClosedDuringAPickTheDrawingWindowAsksAboutUnsavedChanges) {
     EXPECT_EQ(OfType(ReadBack(drawingFile), "LWPOLYLINE").size(), 1) << "nothing was saved";
 }
 
+// Closing the main window ends the program, and the drawing window, standing in for the host,
+// goes with it: it asks about unsaved changes first (kept, both windows stay and the pick goes
+// on); let go, the pick a command was waiting for is cancelled and nothing is written after it,
+// without a word.
+TEST_F(UserPath, ClosingTheMainWindowDuringAPickEndsThePickAndAsksAboutUnsavedChanges) {
+    for (const QPointF& at : {OnScreen(90, 60), OnScreen(120, 65)})
+        user->Answer([&, at] { Click(view(), at); });
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    ASSERT_TRUE(RunAtHost("pl"));
+    ASSERT_TRUE(drawingWindow()->windowTitle().endsWith("*"));
+    const std::size_t entities = host->ActiveDrawing()->modelSpace.size();
+
+    Click(surface().Memo1);
+    Type(&form(), "12");
+    bool stillAsking = false;
+    user->Answer([&] {
+        {
+            SaveQuestion cancel("cancel");
+            CloseAsTheWindowManagerDoes(&form());
+            RunUntil([&] { return cancel.answered; });
+            RunUntil([&] { return QApplication::activeModalWidget() == nullptr; });
+            QTest::qWait(100);
+            stillAsking = form().isVisible() && drawingWindow()->isVisible() &&
+                          drawingWindow()->question() == DrawingWindow::Question::Point;
+        }
+        SaveQuestion discard("discard");
+        CloseAsTheWindowManagerDoes(&form());
+        RunUntil([&] { return discard.answered && !form().isVisible(); });
+    });
+    RunCommand(surface().Button3);
+    EXPECT_TRUE(stillAsking);
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(drawingWindow()->isVisible());
+    EXPECT_EQ(drawingWindow()->question(), DrawingWindow::Question::None);
+    QTest::qWait(200);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a message after the program ended";
+    EXPECT_EQ(host->ActiveDrawing()->modelSpace.size(), entities) << "a text written after all";
+    EXPECT_EQ(OfType(ReadBack(drawingFile), "LWPOLYLINE").size(), 1) << "nothing was saved";
+}
+
 // ---------------------------------------------------------------- the program as a process
 
 // The drawing window's title as the program, in Persian by default, gives it.
@@ -1642,6 +1684,21 @@ TEST_F(Program, StartsWithADrawingItCannotOpenAndEndsWhenEveryWindowIsClosedDuri
     CloseAsTheWindowManagerDoes(main.toUInt());
     CloseAsTheWindowManagerDoes(drawingWindow.toUInt());
     ASSERT_TRUE(Ended()) << "the program goes on with no window left";
+    EXPECT_EQ(navisaz.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(navisaz.exitCode(), 0);
+}
+
+// Closing the main window ends the program, during a pick in the drawing window too.
+TEST_F(Program, EndsWhenItsMainWindowIsClosedDuringAPick) {
+    Start({});
+    const QString drawingWindow = Window(DrawingTitle);
+    const QString main = Window("401");
+    ASSERT_FALSE(drawingWindow.isEmpty());
+    ASSERT_FALSE(main.isEmpty());
+    Keys(drawingWindow, {"p", "l", "Return"});
+    QTest::qWait(300);
+    CloseAsTheWindowManagerDoes(main.toUInt());
+    ASSERT_TRUE(Ended()) << "the program goes on without its main window";
     EXPECT_EQ(navisaz.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(navisaz.exitCode(), 0);
 }
