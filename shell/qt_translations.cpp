@@ -146,7 +146,15 @@ std::vector<std::unique_ptr<QTranslator>> InstallTranslations(Language language)
 }
 
 QString ShownText(const QString& text) {
-    return Translated(text, 0);
+    const QString whole = Translated(text, 0);
+    if (whole != text || !text.contains('\n'))
+        return whole;
+    // A report of several lines (what failed, then the host's own message): each line is a text
+    // of its own.
+    QStringList lines = text.split('\n');
+    for (QString& line : lines)
+        line = Translated(line, 0);
+    return lines.join('\n');
 }
 
 QString Filled(const QString& text, const QStringList& arguments) {

@@ -33,7 +33,7 @@ std::vector<std::unique_ptr<QTranslator>> InstallTranslations(Language language)
 // A text of the lower layers in the user's language: the text itself when it is known, or one
 // that carries names or numbers (see support/shown_texts.h) with them put into its translation.
 // A text the program does not know (a name, a Persian text of the program's own) is shown as it
-// is.
+// is; one of several lines that is not known as a whole, line by line.
 QString ShownText(const QString& text);
 
 // A text of the windows with its %1, %2, ... filled in. In a text that reads right to left, a name

@@ -200,6 +200,14 @@ void DrawingWindow::BuildMenu() {
         aidActions_.push_back(aid);
     }
     settings->addAction(tr("Drafting &settings..."), this, [this] { RunTyped("osnap"); });
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    // F1, as the host's message about an unknown command says.
+    help->addAction(tr("Navisaz &help"), this,
+                    [this] {
+                        if (onHelp)
+                            onHelp();
+                    })
+        ->setShortcut(Qt::Key_F1);
     SetAids(aids_);
     AddRecent({});
 }
@@ -291,10 +299,11 @@ void DrawingWindow::OpenFile(const QString& path) {
         ShowTitle();
         view_->ZoomExtents();
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, "Navisaz",
-                             Filled(tr("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open."),
-                                    {QFileInfo(path).fileName(), QString::fromUtf8(error.what()),
-                                     ToQString(drawing().name)}));
+        QMessageBox::warning(
+            this, "Navisaz",
+            Filled(tr("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open."),
+                   {QFileInfo(path).fileName(), ShownText(QString::fromUtf8(error.what())),
+                    ToQString(drawing().name)}));
     }
 }
 
@@ -445,6 +454,16 @@ void DrawingWindow::setVisible(bool visible) {
     QMainWindow::setVisible(visible);
 }
 
+bool DrawingWindow::EndWithProgram() {
+    if (!MaySetDrawingAside())
+        return false;
+    ending_ = true;
+    if (question_ != Question::None && !answered_)
+        Cancel();
+    hide();
+    return true;
+}
+
 bool DrawingWindow::OnlyWindowLeft() const {
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible() && window->windowType() != Qt::Popup &&
@@ -492,7 +511,7 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
     QEventLoop loop;
     while (!answered_) {
         loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-        if (!isVisible()) {  // closed some other way than by the user: the question is cancelled
+        if (!isVisible() && !answered_) {  // closed some other way than by the user
             Cancel();
         }
     }
@@ -511,7 +530,7 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
         // Closed while asking. Its native window is gone; the host keeps a handle that works, so
         // windows placed inside it can come back. Without any other window the program ends.
         host_->windowHandle = static_cast<std::int64_t>(winId());
-        if (OnlyWindowLeft()) {
+        if (!ending_ && OnlyWindowLeft()) {
             ending_ = true;
             QCoreApplication::exit(0);
         }

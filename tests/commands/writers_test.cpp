@@ -106,11 +106,24 @@ TEST_F(Writers, NaskhWriterFailures) {
     EXPECT_EQ(platform.errors.size(), 2u);
     EXPECT_TRUE(drawing().modelSpace.empty());
 
+    // A height that is not positive reaches the host, after the pick, and the host's refusal
+    // follows the sentence saying what is wrong.
+    for (const char16_t* height : {u"0", u"-2"}) {
+        controls.SetText(Control::TextHeight, height);
+        user->QueuePoint(0, 0);
+        Click(WriteMemoAsNaskh);
+        EXPECT_EQ(platform.errors.back(),
+                  u"The text height must be greater than zero: the text was not written.\n"
+                  u"Invalid argument Height: must be positive");
+    }
+    EXPECT_EQ(user->pickBases.size(), 4u);  // the point was asked each time
+    EXPECT_TRUE(drawing().modelSpace.empty());
+
     // No host: the adapter says so and nothing else happens.
     hosts.Clear();
     Click(WriteMemoAsNaskh);
     EXPECT_EQ(platform.messages.front(), HostNotFoundMessage);
-    EXPECT_EQ(platform.errors.size(), 2u);
+    EXPECT_EQ(platform.errors.size(), 4u);
 }
 
 TEST_F(Writers, IptWriterAlwaysWritesIntoModelSpace) {

@@ -45,6 +45,7 @@
 #include "catalogue/qt/UStandard.h"
 #include "commands/memo_to_drawing.h"
 #include "commands/qt/UFFarsi.h"
+#include "commands/support_files.h"
 #include "contract/running_hosts.h"
 #include "editwin/qt/UFarsiCad.h"
 #include "engine/codepage.h"
@@ -1436,7 +1437,8 @@ TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
     for (const QAction* menu : drawingWindow()->menuBar()->actions())
         menus << menu->text();
     EXPECT_EQ(menus, (QStringList{QString::fromUtf16(u"&پرونده"), QString::fromUtf16(u"&ویرایش"),
-                                  QString::fromUtf16(u"&نما"), QString::fromUtf16(u"&تنظیمات")}));
+                                  QString::fromUtf16(u"&نما"), QString::fromUtf16(u"&تنظیمات"),
+                                  QString::fromUtf16(u"&راهنما")}));
     EXPECT_TRUE(drawingWindow()->windowTitle().startsWith(QString::fromUtf16(u"نقشه نویساز")))
         << drawingWindow()->windowTitle().toStdString();
     const auto prompt = [&] { return drawingWindow()->findChild<QLabel*>("prompt")->text(); };
@@ -1549,6 +1551,162 @@ TEST_F(PersianUserPath, APicksCountsAreInPersianDigits) {
         << History().join('\n').toStdString();
 }
 
+// What the program checks or the host refuses is told in Persian: a sentence saying what is
+// wrong, with the host's own words after it where the host refused; a drawing that is not there
+// is said so plainly.
+TEST_F(PersianUserPath, WhatWentWrongIsToldInPersian) {
+    Click(surface().Memo1);
+    Type(&form(), "12");
+    Click(surface().ETextHt);
+    Key(&form(), "ctrl+a");
+    Type(&form(), "0");
+    user->Answer([&] { Click(view(), OnScreen(130, 140)); });
+    user->ReadMessage();
+    RunCommand(surface().Button3);
+
+    // Polyline coordinates with the line picked, which is no polyline, and with nothing picked.
+    ASSERT_TRUE(ShowPageOf(surface().Button20));
+    user->Answer([&] {
+        Click(view(), OnScreen(120, 40));
+        Key(drawingWindow(), "Return");
+    });
+    user->ReadMessage();
+    RunCommand(surface().Button20);
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    user->ReadMessage();
+    RunCommand(surface().Button20);
+
+    const QString missing = QString::fromStdString((scratch / "missing.dxf").string());
+    user->ReadMessage();
+    windows->OpenDrawing(missing);
+
+    const QString noPolyline = QString::fromUtf16(
+        u"هیچ پلی‌لاینی انتخاب نشد.\nInvalid argument index: out of range");
+    EXPECT_EQ(user->messages,
+              (QStringList{
+                  QString::fromUtf16(
+                      u"ارتفاع متن باید بزرگ‌تر از صفر باشد؛ متن "
+                      u"نوشته "
+                      u"نشد.\nInvalid argument Height: must be positive"),
+                  noPolyline, noPolyline,
+                  QString::fromUtf16(
+                      u"نقشه missing.dxf باز نمی‌شود.\n\nپرونده‌ای با "
+                      u"نشانی ") +
+                      missing +
+                      QString::fromUtf16(
+                          u" وجود ندارد.\n\nsurvey.dxf باز می‌ماند.")}));
+    EXPECT_EQ(OfType(SaveAndReadBack(), "TEXT").size(), 1) << "nothing was written";
+}
+
+// The desktop the help page opens on: xdg-open finds none of the machine's own programs (no
+// desktop files, no mailcap entries) and turns to the browser given, as on a machine with that
+// browser alone. The environment goes back as it was.
+class DesktopWithBrowser {
+  public:
+    DesktopWithBrowser(const fs::path& scratch, const QString& browser) {
+        const fs::path desktop = scratch / "desktop";
+        fs::create_directories(desktop);
+        // The file types the machine knows, without its programs.
+        std::error_code noTypes;
+        fs::create_directory_symlink("/usr/share/mime", desktop / "mime", noTypes);
+        const QByteArray none = QByteArray::fromStdString(desktop.string());
+        for (const char* name :
+             {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+            Set(name, none);
+        Set("MAILCAPS", none + "/mailcap");
+        Set("XDG_CURRENT_DESKTOP", {});
+        Set("BROWSER", browser.toUtf8());
+    }
+    ~DesktopWithBrowser() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+  private:
+    void Set(const char* name, const QByteArray& value) {
+        saved_.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                      ? std::optional<QByteArray>(qgetenv(name))
+                                      : std::nullopt);
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
+};
+
+// Help opens the help page in the desktop's browser, from the main window's button and with F1 in
+// the drawing window, where the host's word on an unknown command sends the user. When no browser
+// opens it, a message in Persian over the window the user asked from names the page; during a
+// pick too, and the pick then goes on.
+TEST_F(PersianUserPath, HelpOpensThePageOrSaysWhereItIs) {
+    const QString page = QDir::toNativeSeparators(
+        QString::fromStdString(SupportFile(windows->platform(), u"HELP\\index.htm").string()));
+    ASSERT_TRUE(QFileInfo::exists(page));
+    const fs::path opened = scratch / "opened.txt";
+    const fs::path browser = scratch / "browser";
+    std::ofstream(browser) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+    fs::permissions(browser, fs::perms::owner_all);
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdg-open").isEmpty()) << "the test needs xdg-open";
+    {
+        DesktopWithBrowser desktop(scratch.path(), QString::fromStdString(browser.string()));
+        Click(form().ui().Button1);
+        EXPECT_TRUE(RunUntil([&] { return fs::exists(opened); }));
+        QTest::qWait(300);
+        std::ifstream read(opened);
+        std::string first;
+        std::getline(read, first);
+        EXPECT_EQ(QString::fromStdString(first), page);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // A browser that fails.
+    DesktopWithBrowser desktop(scratch.path(), "false");
+    const QString told =
+        QString::fromUtf16(u"صفحهٔ راهنما باز نشد. آن را خودتان در یک مرورگر وب باز کنید:\n\n") +
+        page;
+    user->ReadMessage();
+    Click(form().ui().Button1);
+    EXPECT_TRUE(RunUntil([&] { return user->Done() && !QApplication::activeModalWidget(); }));
+
+    ASSERT_TRUE(RunAtHost("xyz"));
+    EXPECT_TRUE(
+        History().contains(QString::fromUtf16(u"فرمان ناشناخته «XYZ». برای راهنما F1 را بزنید.")))
+        << History().join('\n').toStdString();
+    user->ReadMessage();
+    Key(drawingWindow(), "F1");
+    EXPECT_TRUE(RunUntil([&] { return user->Done() && !QApplication::activeModalWidget(); }));
+
+    Click(surface().Memo1);
+    Type(&form(), "12");
+    const QPointF click = OnScreen(130, 140);
+    user->Answer([&] {
+        // The message comes up while the host waits for the point: it is read and closed from
+        // the loop it waits in.
+        QTimer reader;
+        reader.callOnTimeout([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || user->messages.size() == 3)
+                return;
+            user->messages << box->text();
+            Click(box->buttons().value(0));  // through the X server, as the user clicks it
+        });
+        reader.start(50);
+        Key(drawingWindow(), "F1");
+        RunUntil([&] {
+            return user->messages.size() == 3 && QApplication::activeModalWidget() == nullptr;
+        });
+        Click(view(), click);
+    });
+    RunCommand(surface().Button3);
+    EXPECT_EQ(user->messages, (QStringList{told, told, told}));
+    EXPECT_EQ(OfType(SaveAndReadBack(), "TEXT").size(), 2) << "the pick went on";
+}
+
 // Closing the drawing window while the host asks for a point asks about unsaved changes as any
 // close does: kept, the window and the question stay; discarded, the pick ends and the window
 // goes.
@@ -1578,6 +1736,46 @@ TEST_F(UserPath, ClosedDuringAPickTheDrawingWindowAsksAboutUnsavedChanges) {
     EXPECT_TRUE(stillAsking);
     EXPECT_FALSE(drawingWindow()->isVisible());
     EXPECT_EQ(drawingWindow()->question(), DrawingWindow::Question::None);
+    EXPECT_EQ(OfType(ReadBack(drawingFile), "LWPOLYLINE").size(), 1) << "nothing was saved";
+}
+
+// Closing the main window ends the program, and the drawing window, standing in for the host,
+// goes with it: it asks about unsaved changes first (kept, both windows stay and the pick goes
+// on); let go, the pick a command was waiting for is cancelled and nothing is written after it,
+// without a word.
+TEST_F(UserPath, ClosingTheMainWindowDuringAPickEndsThePickAndAsksAboutUnsavedChanges) {
+    for (const QPointF& at : {OnScreen(90, 60), OnScreen(120, 65)})
+        user->Answer([&, at] { Click(view(), at); });
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    ASSERT_TRUE(RunAtHost("pl"));
+    ASSERT_TRUE(drawingWindow()->windowTitle().endsWith("*"));
+    const std::size_t entities = host->ActiveDrawing()->modelSpace.size();
+
+    Click(surface().Memo1);
+    Type(&form(), "12");
+    bool stillAsking = false;
+    user->Answer([&] {
+        {
+            SaveQuestion cancel("cancel");
+            CloseAsTheWindowManagerDoes(&form());
+            RunUntil([&] { return cancel.answered; });
+            RunUntil([&] { return QApplication::activeModalWidget() == nullptr; });
+            QTest::qWait(100);
+            stillAsking = form().isVisible() && drawingWindow()->isVisible() &&
+                          drawingWindow()->question() == DrawingWindow::Question::Point;
+        }
+        SaveQuestion discard("discard");
+        CloseAsTheWindowManagerDoes(&form());
+        RunUntil([&] { return discard.answered && !form().isVisible(); });
+    });
+    RunCommand(surface().Button3);
+    EXPECT_TRUE(stillAsking);
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(drawingWindow()->isVisible());
+    EXPECT_EQ(drawingWindow()->question(), DrawingWindow::Question::None);
+    QTest::qWait(200);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a message after the program ended";
+    EXPECT_EQ(host->ActiveDrawing()->modelSpace.size(), entities) << "a text written after all";
     EXPECT_EQ(OfType(ReadBack(drawingFile), "LWPOLYLINE").size(), 1) << "nothing was saved";
 }
 
@@ -1700,6 +1898,21 @@ TEST_F(Program, StartsWithADrawingItCannotOpenAndEndsWhenEveryWindowIsClosedDuri
     CloseAsTheWindowManagerDoes(main.toUInt());
     CloseAsTheWindowManagerDoes(drawingWindow.toUInt());
     ASSERT_TRUE(Ended()) << "the program goes on with no window left";
+    EXPECT_EQ(navisaz.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(navisaz.exitCode(), 0);
+}
+
+// Closing the main window ends the program, during a pick in the drawing window too.
+TEST_F(Program, EndsWhenItsMainWindowIsClosedDuringAPick) {
+    Start({});
+    const QString drawingWindow = Window(DrawingTitle);
+    const QString main = Window("401");
+    ASSERT_FALSE(drawingWindow.isEmpty());
+    ASSERT_FALSE(main.isEmpty());
+    Keys(drawingWindow, {"p", "l", "Return"});
+    QTest::qWait(300);
+    CloseAsTheWindowManagerDoes(main.toUInt());
+    ASSERT_TRUE(Ended()) << "the program goes on without its main window";
     EXPECT_EQ(navisaz.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(navisaz.exitCode(), 0);
 }
