@@ -1582,19 +1582,22 @@ TEST_F(PersianUserPath, WhatWentWrongIsToldInPersian) {
 
     const QString noPolyline = QString::fromUtf16(
         u"هیچ پلی‌لاینی انتخاب نشد.\nInvalid argument index: out of range");
-    EXPECT_EQ(user->messages,
-              (QStringList{
-                  QString::fromUtf16(
-                      u"ارتفاع متن باید بزرگ‌تر از صفر باشد؛ متن "
-                      u"نوشته "
-                      u"نشد.\nInvalid argument Height: must be positive"),
-                  noPolyline, noPolyline,
-                  QString::fromUtf16(
-                      u"نقشه missing.dxf باز نمی‌شود.\n\nپرونده‌ای با "
-                      u"نشانی ") +
-                      missing +
-                      QString::fromUtf16(
-                          u" وجود ندارد.\n\nsurvey.dxf باز می‌ماند.")}));
+    EXPECT_EQ(
+        user->messages,
+        (QStringList{
+            QString::fromUtf16(
+                u"ارتفاع متن باید بزرگ‌تر از صفر باشد؛ متن "
+                u"نوشته "
+                u"نشد.\nInvalid argument Height: must be positive"),
+            noPolyline, noPolyline,
+            QString::fromUtf16(
+                u"نقشه \u2066missing.dxf\u2069 باز نمی‌شود.\n\nپرونده‌ای "
+                u"با "
+                u"نشانی ") +
+                QChar(0x2066) + missing + QChar(0x2069) +
+                QString::fromUtf16(
+                    u" وجود ندارد.\n\n\u2066survey.dxf\u2069 باز می‌ماند.")}))
+        << user->messages.join("\n---\n").toStdString();
     EXPECT_EQ(OfType(SaveAndReadBack(), "TEXT").size(), 1) << "nothing was written";
 }
 
@@ -1674,8 +1677,8 @@ TEST_F(PersianUserPath, HelpOpensThePageOrSaysWhereItIs) {
     EXPECT_TRUE(RunUntil([&] { return user->Done() && !QApplication::activeModalWidget(); }));
 
     ASSERT_TRUE(RunAtHost("xyz"));
-    EXPECT_TRUE(
-        History().contains(QString::fromUtf16(u"فرمان ناشناخته «XYZ». برای راهنما F1 را بزنید.")))
+    EXPECT_TRUE(History().contains(
+        QString::fromUtf16(u"فرمان ناشناخته «\u2066XYZ\u2069». برای راهنما F1 را بزنید.")))
         << History().join('\n').toStdString();
     user->ReadMessage();
     Key(drawingWindow(), "F1");
