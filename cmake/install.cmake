@@ -50,6 +50,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://navisaz.example.org")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # Spell checking without the Persian dictionary, and Persian letters without a Persian font, are
-# poorer but work.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "myspell-fa, fonts-farsiweb")
+# poorer but work; without xdg-open the help page opens only on desktops Qt knows itself.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "myspell-fa, fonts-farsiweb, xdg-utils")
 include(CPack)

@@ -4,6 +4,14 @@
 
 namespace navisaz {
 
+EntityPtr FirstPicked(AcadSelectionSet& set, const char* nonePicked) {
+    try {
+        return set.Item(Variant(std::int32_t{0}));
+    } catch (const HostError& error) {
+        throw StepFailed(nonePicked, error);
+    }
+}
+
 void RunGuarded(Platform& platform, const std::function<void()>& command) {
     try {
         command();

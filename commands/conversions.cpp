@@ -3,6 +3,7 @@
 #include "commands/memo_to_drawing.h"
 #include "contract/names.h"
 #include "engine/glyph_fonts.h"
+#include "engine/mtext_codes.h"
 #include "engine/typed_text.h"
 #include "support/number_parse.h"
 #include "support/records.h"
@@ -17,14 +18,27 @@ String Literal(const char* ascii) {
     return String(ascii, ascii + std::char_traits<char>::length(ascii));
 }
 
+std::u16string WithoutFontAndColourCodes(std::u16string paragraph);
+
 // Drops the code at position at (up to and including its ";"), putting the cleaned rest before
 // the text that stood in front of it.
-template <typename String>
-String WithoutCode(const String& text, std::size_t at) {
-    const std::size_t end = text.find(static_cast<typename String::value_type>(';'), at);
-    if (end == String::npos)
+std::u16string WithoutCode(const std::u16string& text, std::size_t at) {
+    const std::size_t end = text.find(u';', at);
+    if (end == std::u16string::npos)
         return text.substr(0, at);  // no ";": the rest goes
-    return StripMTextCodes(text.substr(end + 1)) + text.substr(0, at);
+    return WithoutFontAndColourCodes(text.substr(end + 1)) + text.substr(0, at);
+}
+
+// Without its font codes and the colour code "\C2", each code's cleaned rest put before the
+// text in front of it.
+std::u16string WithoutFontAndColourCodes(std::u16string paragraph) {
+    const std::size_t font = paragraph.find(u"\\f");
+    if (font != std::u16string::npos)
+        paragraph = WithoutCode(paragraph, font);
+    const std::size_t colour = paragraph.find(u"\\C2");
+    if (colour != std::u16string::npos)
+        paragraph = WithoutCode(paragraph, colour);
+    return paragraph;
 }
 
 // What the conversions report after the number of texts they changed.
@@ -179,21 +193,12 @@ std::vector<String> SplitParagraphs(String contents) {
     return paragraphs;
 }
 
-template <typename String>
-String StripMTextCodes(String paragraph) {
-    const std::size_t font = paragraph.find(Literal<String>("\\f"));
-    if (font != String::npos)
-        paragraph = WithoutCode(paragraph, font);
-    const std::size_t colour = paragraph.find(Literal<String>("\\C2"));
-    if (colour != String::npos)
-        paragraph = WithoutCode(paragraph, colour);
-    return paragraph;
+std::u16string StripMTextCodes(std::u16string paragraph) {
+    return PlainMTextText(WithoutFontAndColourCodes(std::move(paragraph)));
 }
 
 template std::vector<std::string> SplitParagraphs(std::string);
 template std::vector<std::u16string> SplitParagraphs(std::u16string);
-template std::string StripMTextCodes(std::string);
-template std::u16string StripMTextCodes(std::u16string);
 
 void PrepareWindowsFontStyle(AcadTextStyles& styles, const std::u16string& font) {
     const std::shared_ptr<AcadTextStyle> style = styles.Add(WindowsFontStyle);

@@ -63,11 +63,12 @@ void ReplacePickedTexts(const CommandContext& context);  // replace the contents
 template <typename String>
 std::vector<String> SplitParagraphs(String contents);
 
-// Removes the font codes ("\f...;") and the colour code "\C2...;" from a paragraph, the cleaned
-// rest first and the text before each code after it. A code without its ";" drops the rest of the
-// paragraph.
-template <typename String>
-String StripMTextCodes(String paragraph);
+// A paragraph of a multi-line text as the plain text of a single-line one. The font codes
+// ("\f...;") and the colour code "\C2...;" go first, the cleaned rest put before the text in
+// front of each code; a code without its ";" drops the rest of the paragraph. Then every other
+// format code and group brace goes too, escaped characters standing for themselves: left in,
+// they would be read as glyph codes and drawn as letters.
+std::u16string StripMTextCodes(std::u16string paragraph);
 
 // Every escape "\U+XXXX" becomes the font's "%%" code of the same character.
 std::u16string RepairUnicodeEscapes(std::u16string text);

@@ -8,6 +8,7 @@
 #include "support/number_format.h"
 #include "support/number_parse.h"
 #include "support/records.h"
+#include "support/shown_texts.h"
 
 namespace navisaz {
 
@@ -134,7 +135,7 @@ void CopyWithIncrement(const CommandContext& context) {
 
 std::optional<PickedNumberedText> PickNumberedText(tacad& adapter, Platform& platform) {
     const std::shared_ptr<AcadSelectionSet> set = adapter.SelectEntities(SelectionMode::Any, "");
-    const EntityPtr picked = set->Item(Variant(std::int32_t{0}));
+    const EntityPtr picked = FirstPicked(*set, shown::NoTextPicked);
     if (picked->ObjectName() != u"AcDbText")
         return std::nullopt;
     std::optional<NumberedText> parts = SplitNumberedText(picked->TextString());
@@ -169,7 +170,7 @@ void ListPolylineCoordinates(const CommandContext& context) {
         return;
     const std::shared_ptr<AcadSelectionSet> set =
         adapter->SelectEntities(SelectionMode::OfType, "LWPOLYLINE");
-    const EntityPtr polyline = set->Item(Variant(std::int32_t{0}));
+    const EntityPtr polyline = FirstPicked(*set, shown::NoPolylinePicked);
     const Variant coordinates = polyline->Coordinates();
     const Variant::Array& values = coordinates.ToArray();
     const auto vertices =

@@ -17,7 +17,10 @@ namespace {
 constexpr const char16_t* IptFontInstaller = u"InstalIPTFonts.exe";
 
 // Copies over whatever is there; a copy that fails leaves the load to use what the folder holds.
+// A host with no support path names no folder: nothing is strewn into the working folder.
 void CopyOver(const fs::path& source, const fs::path& folder) {
+    if (folder.empty())
+        return;
     std::error_code error;
     CopyFileOver(source, folder / source.filename(), error);
 }

@@ -1,8 +1,10 @@
 #include "commands/memo_to_drawing.h"
 
+#include "commands/command_context.h"
 #include "engine/codepage.h"
 #include "engine/naskh_encoder.h"
 #include "engine/typed_text.h"
+#include "support/shown_texts.h"
 
 namespace navisaz {
 
@@ -63,8 +65,15 @@ void WriteLinesFrom(Platform& platform, const std::vector<std::u16string>& lines
                     const Point3& start, double height, GlyphEncoder encode, const char16_t* style,
                     const std::function<AcadBlock&()>& space) {
     for (const PlacedText& line : PlacedLines(platform, lines, height, encode, style)) {
-        const EntityPtr text = space().AddText(
-            line.text, tacad::MakePoint(start.x + line.dx, start.y + line.dy, 0), height);
+        EntityPtr text;
+        try {
+            text = space().AddText(
+                line.text, tacad::MakePoint(start.x + line.dx, start.y + line.dy, 0), height);
+        } catch (const HostError& error) {
+            // The height is passed on as typed, and the host refuses one that is not positive.
+            throw StepFailed(height > 0 ? shown::TextNotWritten : shown::TextHeightNotPositive,
+                             error);
+        }
         text->put_StyleName(style);
     }
 }

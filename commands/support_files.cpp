@@ -54,6 +54,9 @@ fs::path SupportTargetFolder(tacad& adapter) {
 }
 
 bool CopyUnlessPresent(const fs::path& source, const fs::path& folder, const std::string& name) {
+    // A host with no support path names no folder: nothing is strewn into the working folder.
+    if (folder.empty())
+        return false;
     std::error_code error;
     const fs::path target = folder / name;
     if (fs::exists(target, error))

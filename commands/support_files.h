@@ -23,7 +23,7 @@ std::vector<std::filesystem::path> SupportFolderFiles(Platform& platform,
                                                       const std::string& extension);
 
 // The first folder of the host's support file search path, where support files are copied so
-// that the host finds them by bare name.
+// that the host finds them by bare name; empty when the host has no search path.
 std::filesystem::path SupportTargetFolder(tacad& adapter);
 
 // Copies source into folder under its own name unless a file of that name is there already;

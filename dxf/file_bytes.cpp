@@ -6,8 +6,10 @@
 #include <sstream>
 #include <system_error>
 
+#include "contract/names.h"
 #include "dxf/dxf_error.h"
 #include "engine/file_path.h"
+#include "support/shown_texts.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -22,8 +24,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void CannotOpen(const fs::path& path, const std::string& why) {
-    throw DxfError(0, "cannot open " + PathToUtf8(path) + ": " + why);
+// Said so that the windows can show it in the user's language: a missing file plainly, a folder
+// as such, any other failure in the system's words.
+[[noreturn]] void CannotOpen(const fs::path& path, int error) {
+    const std::u16string name = Widen(PathToUtf8(path));
+    if (error == ENOENT)
+        throw DxfError(0, Narrow(shown::Fill(shown::NoSuchFile, {name})));
+    const std::string why = error == EISDIR ? shown::IsAFolder : std::strerror(error);
+    throw DxfError(0, Narrow(shown::Fill(shown::CannotOpenFile, {name, Widen(why)})));
 }
 
 }  // namespace
@@ -40,10 +48,10 @@ std::shared_ptr<const FileBytes> FileBytes::Read(const fs::path& path) {
     // A folder first: Linux opens one as a stream that reads nothing, Windows refuses to open it.
     std::error_code noSize;
     if (fs::is_directory(path, noSize))
-        CannotOpen(path, "it is a folder, not a file");
+        CannotOpen(path, EISDIR);
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        CannotOpen(path, std::strerror(errno));
+        CannotOpen(path, errno);
     // Read in one piece, into a string of the file's size: no second copy of a large file.
     std::string bytes;
     if (const auto size = fs::file_size(path, noSize); !noSize)
@@ -91,9 +99,7 @@ int OpenToRead(const fs::path& path) {
     if (fd < 0) {
         const int error = errno;
         std::error_code folder;
-        if (fs::is_directory(path, folder))
-            CannotOpen(path, "it is a folder, not a file");
-        CannotOpen(path, std::strerror(error));
+        CannotOpen(path, fs::is_directory(path, folder) ? EISDIR : error);
     }
     return fd;
 }

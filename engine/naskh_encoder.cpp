@@ -1,5 +1,6 @@
 #include "engine/naskh_encoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -339,26 +340,43 @@ std::string WindowsToNaskh(std::string_view text) {
 }
 
 bool NaskhFontLacks(unsigned char c) {
-    // The codes of the letter forms: what the encoder writes for every letter in every place.
-    static const std::array<bool, 256> letterForms = [] {
-        std::array<bool, 256> forms{};
-        const std::string joiner(1, '\xC8');  // beh, which joins on both sides
-        for (int letter = 0; letter < 256; ++letter) {
-            if (!IsPersianLetter(static_cast<unsigned char>(letter)))
-                continue;
-            const std::string alone(1, static_cast<char>(letter));
-            for (const std::string& word :
-                 {alone, alone + joiner, joiner + alone, joiner + alone + joiner}) {
-                for (const unsigned char code : WindowsToNaskh(word))
-                    forms[code] = true;
+    // For each code, whether the encoder writes it for some character, and whether a character
+    // has a code of its own (a letter, a single-form character, the non-joiner).
+    struct Codes {
+        std::array<bool, 256> written{};
+        std::array<bool, 256> encoded{};
+    };
+    static const Codes codes = [] {
+        Codes table;
+        const auto write = [&table](unsigned char code) { table.written[code] = true; };
+        for (const NaskhLetter& letter : NaskhLetters) {
+            table.encoded[letter.byte] = true;
+            write(letter.initial);
+            write(letter.medial);
+            if (std::find(std::begin(OneCodeInEveryContext), std::end(OneCodeInEveryContext),
+                          letter.byte) == std::end(OneCodeInEveryContext)) {
+                write(static_cast<unsigned char>(letter.medial + 1));
+                write(static_cast<unsigned char>(letter.medial + 2));
             }
         }
-        return forms;
+        for (const NaskhSingleForm& form : NaskhSingleForms) {
+            table.encoded[form.byte] = true;
+            write(form.code);
+        }
+        for (const LamAlef& pair : LamAlefLigatures)
+            write(pair.ligature);
+        table.encoded[ZeroWidthNonJoiner] = true;
+        return table;
     }();
+    // Marks that only steer the text's direction or joining draw nothing, wrong or right.
+    constexpr unsigned char Invisible[] = {0x9E /* ZWJ */, 0xFD /* LRM */, 0xFE /* RLM */};
+    if (std::find(std::begin(Invisible), std::end(Invisible), c) != std::end(Invisible))
+        return false;
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
         return true;
-    const bool punctuation = c > ' ' && c < 0x7F && !(c >= '0' && c <= '9');
-    return punctuation && c != ',' && c != '.' && c != '/' && letterForms[c];
+    // A character without a code of its own passes through as its byte; where that byte is
+    // another character's glyph, the font draws that glyph instead.
+    return !codes.encoded[c] && codes.written[c];
 }
 
 }  // namespace navisaz

@@ -4,9 +4,9 @@
 NAVISAZ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages the program needs to be built and to run (hunspell and the Persian dictionary
-# check the memo's spelling).
+# check the memo's spelling; xdg-open opens the help page and tells whether a browser did).
 NAVISAZ_PROGRAM_PACKAGES=(
-  cmake g++ make pkg-config ccache
+  cmake g++ make pkg-config ccache xdg-utils
   qt6-base-dev libqt6sql6-sqlite libxcb1-dev fonts-farsiweb qt6-translations-l10n qt6-l10n-tools
   libcli11-dev nlohmann-json3-dev mdbtools-dev
   libhunspell-dev myspell-fa

@@ -1,6 +1,9 @@
 #include "shell/Navisaz.h"
 
+#include <QCloseEvent>
+#include <QDir>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,9 +38,26 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Button1Click() {
+    ShowHelp(this);
+}
+
+void TForm1::ShowHelp(QWidget* parent) {
     const std::u16string page = SupportFile(platform_, u"HELP\\index.htm").u16string();
     const std::u16string folder = SupportFile(platform_, u"HELP").u16string();
-    platform_.ShellOpen(page, folder);  // a missing page is the shell's business
+    // The message goes over the window the user asked from: while the host asks for a point only
+    // its own window takes input.
+    platform_.ShellOpenOr(page, folder, [parent = QPointer<QWidget>(parent), page] {
+        if (!parent)
+            return;  // that window is gone: the program is ending
+        QMessageBox box(
+            QMessageBox::Warning, "Navisaz",
+            tr("The help page could not be opened. Open it yourself in a web browser:\n\n%1")
+                .arg(QDir::toNativeSeparators(QString::fromStdU16String(page))),
+            QMessageBox::Ok, parent);
+        box.setObjectName("helpNotOpened");
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // the path can be copied
+        box.exec();
+    });
 }
 
 void TForm1::Button2Click() {
@@ -64,6 +84,14 @@ void TForm1::OpenEditWindow() {
     window->afterCommand = frame_->afterCommand;
     if (!window->Open())
         window->deleteLater();  // no host: the adapter has said why
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (mayClose && !mayClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "contract/automation.h"
@@ -35,14 +36,20 @@ class TForm1 : public QWidget {
 
     void FormCreate();
     void Button1Click();  // help
+    // Opens the help page with the desktop. When nothing opens it, a message over parent says so
+    // and names the page, for the user to open it themselves.
+    void ShowHelp(QWidget* parent);
     void Button2Click();  // catalogue
     void Memo1Click();    // the maker's page
     void FFarsi1Button14Click();
     // Button18 of the command surface: a new text edit window inside the host's window.
     void OpenEditWindow();
+    // Asked before the window closes, which ends the program; false keeps it open.
+    std::function<bool()> mayClose;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     std::unique_ptr<Ui::TForm1> ui_;

@@ -15,6 +15,7 @@
 #include "shell/program_windows.h"
 #include "shell/qt_translations.h"
 #include "sim/sim_application.h"
+#include "sim/user_support_folder.h"
 
 #ifdef _WIN32
 // Last: it brings windows.h, whose macros rename some names the headers above use.
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     if (withEmbeddedHost) {
         host = navisaz::sim::SimApplication::Start(EmbeddedHostProgId);
         navisaz::dxf::ReadDrawingFilesAsDxf(*host);
+        navisaz::sim::UseUserSupportFolder(*host);
     }
 
     // Without the embedded host the program serves the host running beside it: on Windows
@@ -104,8 +106,15 @@ int main(int argc, char** argv) {
     windows.Show();
     if (options.isSet(drawing))
         windows.OpenDrawing(options.value(drawing));  // a drawing it cannot open, it says so
-    if (options.isSet(catalogue))
+    if (options.isSet(catalogue)) {
         form.Button2Click();
+        // The drawing keeps its place on the screen when a dock comes beside it: shown whole
+        // once more when the catalogue has its place, as the user has seen nothing yet.
+        if (drawingWindow) {
+            QTimer::singleShot(0, drawingWindow,
+                               [drawingWindow] { drawingWindow->view().ZoomExtents(); });
+        }
+    }
     if (options.isSet(screenshot)) {
         QTimer::singleShot(800, &form, [&form, drawingWindow, path = options.value(screenshot)] {
             // Both windows side by side, as the user sees them.

@@ -42,6 +42,15 @@ ProgramWindows::ProgramWindows(std::shared_ptr<sim::SimApplication> host, HostLo
     form_->FFarsi1()->afterCommand = [window] {
         QTimer::singleShot(0, window, [window] { window->RunHostCommands(); });
     };
+    window->onHelp = [form = form_.get(), window] { form->ShowHelp(window); };
+    // The program ends with its main window. The drawing window, which stands in for the host,
+    // goes with it: it asks about unsaved changes, and a pick it was asking for is cancelled.
+    form_->mayClose = [this, window] {
+        if (!window->EndWithProgram())
+            return false;
+        platform_.EndProgram();
+        return true;
+    };
     // What a command is about to write follows the pointer while the user picks where.
     platform_.SetTextsShower(
         [window](const std::vector<PlacedText>& texts) { window->ShowTextsAtPointer(texts); });

@@ -49,11 +49,15 @@ QWindow* OwnWindow(WId handle) {
 }  // namespace
 
 void QtPlatform::ShowMessage(const std::u16string& text) {
+    if (ending_)
+        return;
     QMessageBox box(QMessageBox::NoIcon, Title, ToQt(text), QMessageBox::Ok, mainWindow_);
     box.exec();
 }
 
 void QtPlatform::ShowErrorWindow(int code) {
+    if (ending_)
+        return;
     QDialog window(mainWindow_);
     window.setWindowTitle(Title);
     window.setLayoutDirection(Qt::RightToLeft);
@@ -68,6 +72,8 @@ void QtPlatform::ShowErrorWindow(int code) {
 }
 
 void QtPlatform::ShowError(const std::u16string& message) {
+    if (ending_)
+        return;
     QMessageBox box(QMessageBox::Critical, Title, ShownText(ToQt(message)), QMessageBox::Ok,
                     mainWindow_);
     box.exec();

@@ -20,6 +20,9 @@ class QtPlatform : public Platform {
     // Where texts at the pointer are shown (the drawing window of the program's own host).
     using TextsShower = std::function<void(const std::vector<PlacedText>&)>;
     void SetTextsShower(TextsShower shower) { textsShower_ = std::move(shower); }
+    // The user closed the main window and the program is ending: a command still unwinding (from
+    // a pick the closing cancelled) shows nothing more.
+    void EndProgram() { ending_ = true; }
 
     void ShowMessage(const std::u16string& text) override;
     void ShowErrorWindow(int code) override;
@@ -43,6 +46,11 @@ class QtPlatform : public Platform {
         if (textsShower_)
             textsShower_(texts);
     }
+#ifndef _WIN32
+    // Through xdg-open, whose exit status tells whether anything opened the file.
+    void ShellOpenOr(const std::u16string& path, const std::u16string& workingFolder,
+                     const std::function<void()>& failed) override;
+#endif
 
   private:
     // Whether a native window handle was made by this process, alive or not: a window of
@@ -51,6 +59,7 @@ class QtPlatform : public Platform {
 
     QPointer<QWidget> mainWindow_;
     TextsShower textsShower_;
+    bool ending_ = false;
 };
 
 }  // namespace navisaz

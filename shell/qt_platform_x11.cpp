@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -55,6 +56,39 @@ bool QtPlatform::ShellOpen(const std::u16string& path, const std::u16string&) {
     const QString target = QString::fromStdU16String(path);
     const QUrl url = target.contains("://") ? QUrl(target) : QUrl::fromLocalFile(target);
     return QDesktopServices::openUrl(url);
+}
+
+void QtPlatform::ShellOpenOr(const std::u16string& path, const std::u16string& workingFolder,
+                             const std::function<void()>& failed) {
+    // Qt's own opening only says whether it could start xdg-open; xdg-open's exit status says
+    // whether anything opened the file (no browser, or a missing file, is a failure).
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty()) {
+        if (!ShellOpen(path, workingFolder))
+            failed();
+        return;
+    }
+    // No parent, and never deleted while it runs: xdg-open may wait for the browser it started,
+    // and a running QProcess deleted (with its parent, at the program's end) ends it.
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    if (!workingFolder.empty())
+        process->setWorkingDirectory(QString::fromStdU16String(workingFolder));
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || code != 0)
+                             failed();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, failed](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         failed();
+                     });
+    process->start(opener, {QString::fromStdU16String(path)});
 }
 
 std::u16string QtPlatform::WindowsFolder() {

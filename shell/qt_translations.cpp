@@ -1,9 +1,11 @@
 #include "shell/qt_translations.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "support/shown_texts.h"
 
@@ -49,12 +51,42 @@ const std::vector<Parameterised>& ParameterisedPatterns() {
 
 QString Translated(const QString& text, int depth);
 
+bool IsRightToLeft(QChar c) {
+    return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+}
+
+bool HasRightToLeft(const QString& text) {
+    return std::any_of(text.begin(), text.end(), IsRightToLeft);
+}
+
+// Digits and their separators read the same in either direction; anything else without a letter
+// that reads right to left is set apart in a right-to-left text.
+bool NeedsIsolating(const QString& name) {
+    static const QString separators = QString::fromUtf16(u".,\u066B\u066C ");
+    const bool plainNumber = std::all_of(
+        name.begin(), name.end(), [](QChar c) { return c.isDigit() || separators.contains(c); });
+    return !name.isEmpty() && !plainNumber && !HasRightToLeft(name);
+}
+
+QString Isolated(const QString& name) {
+    return NeedsIsolating(name) ? QChar(0x2066) + name + QChar(0x2069) : name;
+}
+
+// The ten digits as the user's language writes them, 0 to 9.
+constexpr const char* Digits = QT_TRANSLATE_NOOP("ShownText", "0123456789");
+
+// A count the text carries ("200 changed"); a number quoted back as the user typed it stays so.
+bool IsCount(const QString& text) {
+    static const QRegularExpression count("^[0-9]+$");
+    return count.match(text).hasMatch();
+}
+
 // What a text carries is a name, a number, or a list of texts of its own ("6 changed, 1 added").
 QString TranslatedArgument(const QString& argument, int depth) {
     const QString separator = QString::fromStdU16String(shown::PartSeparator);
     QStringList parts = argument.split(separator);
     for (QString& part : parts)
-        part = Translated(part, depth + 1);
+        part = IsCount(part) ? ShownNumber(part) : Translated(part, depth + 1);
     return parts.join(QCoreApplication::translate("ShownText", ", "));
 }
 
@@ -67,11 +99,11 @@ QString Translated(const QString& text, int depth) {
         const QRegularExpressionMatch match = p.pattern.match(text);
         if (!match.hasMatch())
             continue;
-        QString translated =
-            QCoreApplication::translate(ShownContext, p.source.toUtf8().constData());
-        for (int i = match.lastCapturedIndex(); i >= 1; --i)
-            translated.replace(QString("%%1").arg(i), TranslatedArgument(match.captured(i), depth));
-        return translated;
+        QStringList arguments;
+        for (int i = 1; i <= match.lastCapturedIndex(); ++i)
+            arguments << TranslatedArgument(match.captured(i), depth);
+        return Filled(QCoreApplication::translate(ShownContext, p.source.toUtf8().constData()),
+                      arguments);
     }
     return text;
 }
@@ -114,7 +146,49 @@ std::vector<std::unique_ptr<QTranslator>> InstallTranslations(Language language)
 }
 
 QString ShownText(const QString& text) {
-    return Translated(text, 0);
+    const QString whole = Translated(text, 0);
+    if (whole != text || !text.contains('\n'))
+        return whole;
+    // A report of several lines (what failed, then the host's own message): each line is a text
+    // of its own.
+    QStringList lines = text.split('\n');
+    for (QString& line : lines)
+        line = Translated(line, 0);
+    return lines.join('\n');
+}
+
+QString Filled(const QString& text, const QStringList& arguments) {
+    // One pass over the text: what an argument brings is never read as a place of its own.
+    static const QRegularExpression place("%([1-9])");
+    const bool rightToLeft = HasRightToLeft(text);
+    QString filled;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = place.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype index = match.captured(1).toInt() - 1;
+        if (index >= arguments.size())
+            continue;
+        filled += text.mid(from, match.capturedStart() - from);
+        filled += rightToLeft ? Isolated(arguments[index]) : arguments[index];
+        from = match.capturedEnd();
+    }
+    return filled + text.mid(from);
+}
+
+QString ShownName(const QString& name) {
+    return QGuiApplication::layoutDirection() == Qt::RightToLeft ? Isolated(name) : name;
+}
+
+QString ShownNumber(const QString& number) {
+    const QString digits = QCoreApplication::translate(ShownContext, Digits);
+    if (digits.size() != 10)
+        return number;
+    QString shown = number;
+    for (QChar& c : shown) {
+        if (c >= '0' && c <= '9')
+            c = digits[c.unicode() - '0'];
+    }
+    return shown;
 }
 
 }  // namespace navisaz

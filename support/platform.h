@@ -5,6 +5,7 @@
 // application implements it with Qt; tests and the headless runner use a recording fake.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ class Platform {
     // Opens a file or address with the shell's "open" action, in a working folder (empty: any);
     // false when nothing opened it.
     virtual bool ShellOpen(const std::u16string& path, const std::u16string& workingFolder) = 0;
+    // Opens as ShellOpen does, and runs failed when nothing opened it: at once, or later, once
+    // the desktop has said so (a desktop may hand the file on to a program that fails).
+    virtual void ShellOpenOr(const std::u16string& path, const std::u16string& workingFolder,
+                             const std::function<void()>& failed) {
+        if (!ShellOpen(path, workingFolder))
+            failed();
+    }
     // The system's own folder ("Windows folder"), whose Fonts subfolder takes TrueType fonts.
     virtual std::u16string WindowsFolder() = 0;
     // Asks for a keyboard layout by its identifier (a no-op where the platform has none).

@@ -7,9 +7,9 @@ namespace navisaz::shown {
 namespace {
 
 constexpr const char* Parameterised[] = {
-    NotAFloat,     NotAnInteger,    UnknownCommand, LinetypeNotFound, FileNotFound,
-    LayerNotFound, LinetypeMissing, StyleNotFound,  Undone,           Redone,
-    ShapeLoaded,   CommandEcho,     StepChanged,    StepAdded,        StepErased,
+    NotAFloat,       NotAnInteger,  UnknownCommand, LinetypeNotFound, FileNotFound,   LayerNotFound,
+    LinetypeMissing, StyleNotFound, Undone,         Redone,           ShapeLoaded,    CommandEcho,
+    StepChanged,     StepAdded,     StepErased,     NoSuchFile,       CannotOpenFile,
 };
 
 }  // namespace

@@ -66,6 +66,21 @@ inline constexpr const char* NextPointOrUndo =
 inline constexpr const char* NextPointOrClose =
     NAVISAZ_SHOWN("ShownText", "Specify next point or [Close/Undo]: ");
 
+// What a command says when the host refused one of its steps, before the host's own message,
+// which follows on a line of its own.
+inline constexpr const char* TextHeightNotPositive = NAVISAZ_SHOWN(
+    "ShownText", "The text height must be greater than zero: the text was not written.");
+inline constexpr const char* TextNotWritten =
+    NAVISAZ_SHOWN("ShownText", "The text was not written into the drawing.");
+inline constexpr const char* NoPolylinePicked =
+    NAVISAZ_SHOWN("ShownText", "No polyline was picked.");
+inline constexpr const char* NoTextPicked = NAVISAZ_SHOWN("ShownText", "No text was picked.");
+
+// A drawing file that cannot be opened.
+inline constexpr const char* NoSuchFile = NAVISAZ_SHOWN("ShownText", "There is no file %1.");
+inline constexpr const char* CannotOpenFile = NAVISAZ_SHOWN("ShownText", "cannot open %1: %2");
+inline constexpr const char* IsAFolder = NAVISAZ_SHOWN("ShownText", "it is a folder");
+
 // What one step of the undo history did, in parts joined by ", ": "200 changed, 1 added,
 // settings".
 inline constexpr const char* StepChanged = NAVISAZ_SHOWN("ShownText", "%1 changed");

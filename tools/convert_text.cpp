@@ -4,55 +4,21 @@
 
 #include "commands/conversions.h"
 #include "contract/names.h"
+#include "engine/mtext_codes.h"
 #include "engine/typed_text.h"
 
 namespace navisaz {
 
 namespace {
 
-// A paragraph about to become a single-line text, which has no format codes: the multi-line
-// text's non-breaking space code "\~" (GIS programs write every space so) becomes a space.
-std::u16string WithPlainSpaces(std::u16string paragraph) {
-    for (std::size_t at = paragraph.find(u"\\~"); at != std::u16string::npos;
-         at = paragraph.find(u"\\~", at + 1))
-        paragraph.replace(at, 2, u" ");
-    return paragraph;
-}
-
 // Multi-line contents with their text runs converted and the format codes between them kept:
 // groups, paragraph and line codes, and the codes that run to their ";" (font, height, width,
 // colour, stacking, ...).
 std::u16string ConvertedRuns(std::u16string_view contents, const ParagraphConverter& convert) {
-    constexpr std::u16string_view CodesWithArgument = u"fFHWQTACcpaS";
     std::u16string out;
-    std::u16string run;
-    const auto flush = [&] {
-        if (!run.empty())
-            out += convert(run);
-        run.clear();
-    };
-    std::size_t i = 0;
-    while (i < contents.size()) {
-        const char16_t c = contents[i];
-        if (c == u'{' || c == u'}') {
-            flush();
-            out += c;
-            ++i;
-        } else if (c == u'\\' && i + 1 < contents.size()) {
-            flush();
-            std::size_t end = i + 2;
-            if (CodesWithArgument.find(contents[i + 1]) != std::u16string_view::npos) {
-                const std::size_t semicolon = contents.find(u';', i);
-                end = semicolon == std::u16string_view::npos ? contents.size() : semicolon + 1;
-            }
-            out += contents.substr(i, end - i);
-            i = end;
-        } else {
-            run += c;
-            ++i;
-        }
-    }
-    flush();
+    for (const MTextPiece& piece : MTextPieces(contents))
+        out += piece.kind == MTextPiece::Kind::Text ? convert(std::u16string(piece.text))
+                                                    : std::u16string(piece.text);
     return out;
 }
 
@@ -93,10 +59,10 @@ std::u16string TextConversion::WholeMText(GlyphDecoder decode, std::u16string_vi
 ParagraphConverter TextConversion::Paragraphs(GlyphDecoder decode) const {
     if (ToWindows())
         return [decode](const std::u16string& paragraph) {
-            return DecodedParagraph(decode, WithPlainSpaces(paragraph));
+            return DecodedParagraph(decode, paragraph);
         };
     return [page = naskhPage_](const std::u16string& paragraph) {
-        return NaskhParagraph(page, WithPlainSpaces(paragraph));
+        return NaskhParagraph(page, paragraph);
     };
 }
 

@@ -15,6 +15,7 @@
 #include "dxf/dxf_file.h"
 #include "engine/file_path.h"
 #include "sim/sim_application.h"
+#include "sim/user_support_folder.h"
 #include "tools/host_window.h"
 #include "tools/scenario_answers.h"
 #include "tools/utf8_arguments.h"
@@ -54,6 +55,7 @@ int ServeHost(int argc, const char* const* argv) {
         }
         auto host = std::make_shared<sim::SimApplication>(user);
         dxf::ReadDrawingFilesAsDxf(*host);
+        sim::UseUserSupportFolder(*host);
         dxf::SaveDrawingsAsDxf(*host);
         if (!drawing.empty()) {
             host->drawings = {dxf::OpenDxf(PathFromUtf8(drawing))};

@@ -93,9 +93,15 @@ void TFFarsi::SetText(Control control, const std::u16string& text) {
         ui_->Memo1->setPlainText(ToQt(text));
         return;
     }
+    auto* field = static_cast<QLineEdit*>(ControlWidget(control));
     settingText_ = true;
-    static_cast<QLineEdit*>(ControlWidget(control))->setText(ToQt(text));
+    field->setText(ToQt(text));
     settingText_ = false;
+    // A value the program puts into a narrow field is read from its start, in either direction:
+    // with the cursor left at its end, the field would scroll its first digits out of sight. A
+    // field the user is typing in keeps the cursor where the typing goes on.
+    if (!field->hasFocus())
+        field->setCursorPosition(0);
 }
 
 std::optional<std::u16string> TFFarsi::ChooseFont(const std::u16string& current) {

@@ -105,8 +105,19 @@ void DrawingView::Render() {
     renderNs_ = timer.nsecsElapsed();
 }
 
-void DrawingView::paintEvent(QPaintEvent*) {
+void DrawingView::FollowPlacement() {
+    const QRectF now(mapTo(window(), QPoint(0, 0)), QSizeF(size()));
+    if (!placed_.isEmpty() && now != placed_) {
+        // Every world point keeps its place in the window: the centre moves with the view's.
+        const QPointF shift = now.center() - placed_.center();
+        view_.centre += QPointF(shift.x() * view_.unitsPerPixel, -shift.y() * view_.unitsPerPixel);
+    }
+    placed_ = now;
     view_.size = size();
+}
+
+void DrawingView::paintEvent(QPaintEvent*) {
+    FollowPlacement();  // a parent may have moved it within the window since
     if (stale_ || picture_.size() != size())
         Render();
     QPainter painter(this);
@@ -145,7 +156,12 @@ void DrawingView::paintEvent(QPaintEvent*) {
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {
-    view_.size = size();
+    FollowPlacement();
+    Redraw();
+}
+
+void DrawingView::moveEvent(QMoveEvent*) {
+    FollowPlacement();
     Redraw();
 }
 

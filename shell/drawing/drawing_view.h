@@ -42,6 +42,7 @@ class DrawingView : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -50,11 +51,15 @@ class DrawingView : public QWidget {
 
   private:
     void Render();
+    // The view follows where it is in its window: when docks at its side come or go, the drawing
+    // stays where it was on the screen, so that what the user saw is still where the hand goes.
+    void FollowPlacement();
     // The view moved by a pan from where the middle button went down to at.
     void PanTo(QPointF at);
 
     DrawingWindow& window_;
     View view_;
+    QRectF placed_;     // where the view was in its window when the drawing was last put in place
     QImage picture_;    // the drawing as last drawn
     View pictureView_;  // the view it was drawn for
     qint64 renderNs_ = 0;

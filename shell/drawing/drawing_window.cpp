@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -92,6 +93,11 @@ DrawingWindow::DrawingWindow(std::shared_ptr<sim::SimApplication> host, QWidget*
     history_->setReadOnly(true);
     history_->setMaximumBlockCount(500);
     history_->setFixedHeight(90);
+    // When the history's width changes (docks at the side come or go), its long lines wrap anew:
+    // scrolled to its end, it stays at its end.
+    connect(history_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { historyAtEnd_ = NewestLineShown(); });
+    history_->viewport()->installEventFilter(this);
     layout->addWidget(history_);
     auto* line = new QHBoxLayout();
     prompt_ = new QLabel(tr("Command:"), central);
@@ -129,8 +135,8 @@ DrawingWindow::~DrawingWindow() {
 
 void DrawingWindow::ShowTitle() {
     const sim::UndoHistory& history = drawing().undo;
-    setWindowTitle(
-        tr("Navisaz drawing - %1%2").arg(ToQString(drawing().name), history.Modified() ? "*" : ""));
+    setWindowTitle(Filled(tr("Navisaz drawing - %1%2"),
+                          {ToQString(drawing().name), history.Modified() ? "*" : ""}));
     undoAction_->setEnabled(question_ == Question::None && history.UndoSteps() > 0);
     redoAction_->setEnabled(question_ == Question::None && history.RedoSteps() > 0);
 }
@@ -194,6 +200,14 @@ void DrawingWindow::BuildMenu() {
         aidActions_.push_back(aid);
     }
     settings->addAction(tr("Drafting &settings..."), this, [this] { RunTyped("osnap"); });
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    // F1, as the host's message about an unknown command says.
+    help->addAction(tr("Navisaz &help"), this,
+                    [this] {
+                        if (onHelp)
+                            onHelp();
+                    })
+        ->setShortcut(Qt::Key_F1);
     SetAids(aids_);
     AddRecent({});
 }
@@ -219,7 +233,7 @@ bool DrawingWindow::MaySetDrawingAside() {
         return true;
     QMessageBox ask(
         QMessageBox::Warning, "Navisaz",
-        QString::fromUtf16(u"تغييرات نقشه «%1» ذخيره شود؟").arg(ToQString(drawing().name)),
+        Filled(QString::fromUtf16(u"تغييرات نقشه «%1» ذخيره شود؟"), {ToQString(drawing().name)}),
         QMessageBox::NoButton, this);
     ask.setObjectName("saveChanges");
     QPushButton* save = ask.addButton(QString::fromUtf16(u"ذخيره"), QMessageBox::AcceptRole);
@@ -249,7 +263,7 @@ bool DrawingWindow::SaveTo(const QString& path) {
     drawing().name = QFileInfo(path).fileName().toStdU16String();
     drawing().undo.EndStep(drawing());
     drawing().undo.MarkSaved();
-    Echo(tr("Saved %1").arg(path));
+    Echo(Filled(tr("Saved %1"), {path}));
     AddRecent(QFileInfo(path).absoluteFilePath());
     ShowTitle();
     return true;
@@ -267,7 +281,8 @@ void DrawingWindow::AddRecent(const QString& path) {
     }
     recentMenu_->clear();
     for (const QString& file : recent) {
-        recentMenu_->addAction(file, this, [this, file] {
+        // A path in the menu reads as written; an & in it is no shortcut.
+        recentMenu_->addAction(ShownName(QString(file).replace('&', "&&")), this, [this, file] {
             if (MaySetDrawingAside())
                 OpenFile(file);
         });
@@ -284,16 +299,32 @@ void DrawingWindow::OpenFile(const QString& path) {
         ShowTitle();
         view_->ZoomExtents();
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, "Navisaz",
-                             tr("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open.")
-                                 .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what()),
-                                      ToQString(drawing().name)));
+        QMessageBox::warning(
+            this, "Navisaz",
+            Filled(tr("The drawing %1 cannot be opened.\n\n%2\n\n%3 stays open."),
+                   {QFileInfo(path).fileName(), ShownText(QString::fromUtf8(error.what())),
+                    ToQString(drawing().name)}));
     }
 }
 
 void DrawingWindow::Echo(const QString& line) {
-    if (!line.isEmpty())
-        history_->appendPlainText(line);
+    if (line.isEmpty())
+        return;
+    history_->appendPlainText(line);
+    ShowNewestLine();
+}
+
+void DrawingWindow::ShowNewestLine() {
+    // As a CAD program's command history shows it, wrapped lines or not.
+    history_->moveCursor(QTextCursor::End);
+    history_->ensureCursorVisible();
+    historyAtEnd_ = true;
+}
+
+bool DrawingWindow::NewestLineShown() const {
+    QTextCursor end(history_->document());
+    end.movePosition(QTextCursor::End);
+    return history_->cursorRect(end).bottom() <= history_->viewport()->height();
 }
 
 void DrawingWindow::ShowText(const std::u16string& line) {
@@ -340,6 +371,10 @@ void DrawingWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool DrawingWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == history_->viewport() && event->type() == QEvent::Resize && historyAtEnd_) {
+        // Once the history has laid its lines out for the new width.
+        QTimer::singleShot(0, this, [this] { ShowNewestLine(); });
+    }
     if (watched == input_ && event->type() == QEvent::ShortcutOverride) {
         // Ctrl+Z and Ctrl+Y undo the drawing, not the typing, as in a CAD program.
         auto* key = static_cast<QKeyEvent*>(event);
@@ -419,6 +454,16 @@ void DrawingWindow::setVisible(bool visible) {
     QMainWindow::setVisible(visible);
 }
 
+bool DrawingWindow::EndWithProgram() {
+    if (!MaySetDrawingAside())
+        return false;
+    ending_ = true;
+    if (question_ != Question::None && !answered_)
+        Cancel();
+    hide();
+    return true;
+}
+
 bool DrawingWindow::OnlyWindowLeft() const {
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible() && window->windowType() != Qt::Popup &&
@@ -466,7 +511,7 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
     QEventLoop loop;
     while (!answered_) {
         loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-        if (!isVisible()) {  // closed some other way than by the user: the question is cancelled
+        if (!isVisible() && !answered_) {  // closed some other way than by the user
             Cancel();
         }
     }
@@ -485,7 +530,7 @@ void DrawingWindow::Wait(Question question, const std::u16string& prompt) {
         // Closed while asking. Its native window is gone; the host keeps a handle that works, so
         // windows placed inside it can come back. Without any other window the program ends.
         host_->windowHandle = static_cast<std::int64_t>(winId());
-        if (OnlyWindowLeft()) {
+        if (!ending_ && OnlyWindowLeft()) {
             ending_ = true;
             QCoreApplication::exit(0);
         }
@@ -535,7 +580,7 @@ void DrawingWindow::ClickedAt(QPointF screen) {
             Picker(drawing(), view_->view().Plain(), accepts_, &view_->Index())
                 .Nearest(FromQt(screen), PickTolerancePixels);
         if (entity && AddPicked(entity)) {
-            Echo(tr("1 found, %1 total").arg(picked_.size()));
+            Echo(tr("1 found, %1 total").arg(ShownNumber(qint64(picked_.size()))));
             view_->Redraw();
         }
     }
@@ -558,7 +603,7 @@ void DrawingWindow::RectangleFromTo(QPointF from, QPointF to) {
         if (AddPicked(e))
             ++found;
     }
-    Echo(tr("%1 found, %2 total").arg(found).arg(picked_.size()));
+    Echo(tr("%1 found, %2 total").arg(ShownNumber(found), ShownNumber(qint64(picked_.size()))));
     view_->Redraw();
 }
 

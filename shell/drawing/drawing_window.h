@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -40,6 +41,12 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     // and shows what changed. Called after every command of the program: the command's changes
     // become one step of the undo history.
     void RunHostCommands();
+    // The program ends with its main window. Unsaved changes are asked about first: false when
+    // the user keeps the drawing, and with it the program. Otherwise an open question is
+    // cancelled, so that the command asking writes nothing more, and the window goes for good.
+    bool EndWithProgram();
+    // What F1 and the Help menu do: show the program's help.
+    std::function<void()> onHelp;
 
     // sim::Operator
     sim::PointAnswer GetPoint(const std::u16string& prompt,
@@ -85,6 +92,9 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     void Cancel();  // Esc: the open question ends without an answer
     bool OnlyWindowLeft() const;
     void Typed();
+    // Scrolls the history to its newest line.
+    void ShowNewestLine();
+    bool NewestLineShown() const;
     // The drafting aids as chosen, remembered and shown.
     void SetAids(const DraftingAids& aids);
     // Runs a command line as if typed at the command prompt.
@@ -116,6 +126,7 @@ class DrawingWindow : public QMainWindow, public sim::Operator {
     std::shared_ptr<sim::SimApplication> host_;
     DrawingView* view_;
     QPlainTextEdit* history_;
+    bool historyAtEnd_ = true;  // the history shows its newest line: it keeps showing the newest
     QLabel* prompt_;
     QLineEdit* input_;
     QLabel* coordinates_;

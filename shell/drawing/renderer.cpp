@@ -92,6 +92,11 @@ GlyphDecoder GlyphDecoderOf(const sim::TextStyleData* style) {
     return font.kind == FontKind::Glyph ? RowOf(font.glyph).decode : nullptr;
 }
 
+// The kinds drawn as lines of their line type; texts, hatches, points and leaders are not.
+bool DrawnWithLinetype(EntityKind kind) {
+    return kind == EntityKind::Line || kind == EntityKind::LwPolyline || kind == EntityKind::Circle;
+}
+
 // Whether the host leaves an entity out of the picture: invisible, or on a layer that is off or
 // frozen. A part of a block on layer 0 stands on the reference's layer; a reference on a layer
 // that is off still shows its parts on other layers, one on a frozen layer shows nothing.
@@ -280,6 +285,58 @@ std::int32_t ResolvedLineweight(const sim::Drawing& drawing, const sim::EntityDa
     return weight < 0 ? BlockContext::DefaultLineweight : weight;
 }
 
+const std::u16string& ResolvedLinetype(const sim::Drawing& drawing, const sim::EntityData& entity,
+                                       const BlockContext& outer, bool insideBlock) {
+    static const std::u16string continuous = u"Continuous";
+    const std::u16string& own = entity.linetype;
+    if (SameName(own, u"ByBlock"))
+        return insideBlock ? outer.linetype : continuous;
+    if (!SameName(own, u"ByLayer"))
+        return own;
+    const std::u16string& layerName =
+        insideBlock && entity.layer == u"0" ? outer.layer : entity.layer;
+    const auto* layer = drawing.FindLayer(layerName);
+    return layer ? layer->linetype : continuous;
+}
+
+bool HasDashedLinetypes(const sim::Drawing& drawing) {
+    return std::any_of(drawing.linetypes.begin(), drawing.linetypes.end(),
+                       [](const sim::LinetypeData& type) { return !type.pattern.empty(); });
+}
+
+QList<qreal> LinetypeDashes(const sim::Drawing& drawing, const std::u16string& linetype,
+                            double entityScale, double pixelsPerUnit, double penWidth) {
+    // Shorter than this on the screen, a pattern's repeat reads as a continuous line anyway.
+    constexpr double FinestRepeatPixels = 6.0;
+    constexpr double DotPixels = 1.0;
+    const sim::LinetypeData* type = drawing.FindLinetype(linetype);
+    if (type == nullptr || type->pattern.empty())
+        return {};
+    const double scale = drawing.Variable(u"LTSCALE").ToDouble() * entityScale * pixelsPerUnit;
+    double repeat = 0;
+    for (const double length : type->pattern)
+        repeat += std::abs(length) * scale;
+    if (!(repeat >= FinestRepeatPixels))
+        return {};
+    // Dashes and gaps alternate, a dash first: a pattern that opens with a gap starts with an
+    // empty dash, and neighbours of one kind join.
+    QList<qreal> dashes;
+    for (const double length : type->pattern) {
+        const bool gap = length < 0;
+        const double pixels = length == 0 ? DotPixels : std::abs(length) * scale;
+        if (dashes.isEmpty() && gap)
+            dashes.append(0);
+        const bool gapComesNext = dashes.size() % 2 == 1;
+        if (gapComesNext == gap)
+            dashes.append(pixels / penWidth);
+        else
+            dashes.last() += pixels / penWidth;
+    }
+    if (dashes.size() % 2 == 1)
+        dashes.append(0);
+    return dashes;
+}
+
 double LineweightPixels(std::int32_t lineweight) {
     return std::max(1.0, static_cast<double>(lineweight) / BlockContext::DefaultLineweight);
 }
@@ -383,12 +440,21 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
                              ? LineweightPixels(ResolvedLineweight(drawing_, e, outer, depth > 0))
                              : 1.0;
     QPen pen(color, highlighted ? std::max(2.5, width) : width);
-    if (highlighted)
+    const double scale = std::hypot(toScreen.m11(), toScreen.m12());  // pixels per world unit
+    if (highlighted) {
         pen.setStyle(Qt::DashLine);
+    } else if (hasDashes_ && DrawnWithLinetype(e.kind)) {
+        const QList<qreal> dashes =
+            LinetypeDashes(drawing_, ResolvedLinetype(drawing_, e, outer, depth > 0),
+                           e.linetypeScale, scale, pen.widthF());
+        if (!dashes.isEmpty()) {
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setDashPattern(dashes);
+        }
+    }
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const auto screen = [&toScreen](const Point3& p) { return toScreen.map(QPointF(p.x, p.y)); };
-    const double scale = std::hypot(toScreen.m11(), toScreen.m12());  // pixels per world unit
     switch (e.kind) {
         case EntityKind::Line:
             if (e.points.size() >= 2)
@@ -420,6 +486,12 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
             if (e.widths->constantWidth > 0) {
                 QPen wide = pen;
                 wide.setWidthF(std::max(1.0, e.widths->constantWidth * scale));
+                if (pen.style() == Qt::CustomDashLine) {  // the dashes as long as before
+                    QList<qreal> dashes = pen.dashPattern();
+                    for (qreal& dash : dashes)
+                        dash *= pen.widthF() / wide.widthF();
+                    wide.setDashPattern(dashes);
+                }
                 painter.setPen(wide);
             }
             if (e.closed) {
@@ -536,7 +608,8 @@ void Renderer::DrawEntity(QPainter& painter, const View& view, const sim::Entity
             // The parts take this reference's colour and layer where they say ByBlock or layer 0.
             const BlockContext inner{ResolvedColor(drawing_, e, outer, depth > 0),
                                      depth > 0 && e.layer == u"0" ? outer.layer : e.layer,
-                                     ResolvedLineweight(drawing_, e, outer, depth > 0)};
+                                     ResolvedLineweight(drawing_, e, outer, depth > 0),
+                                     ResolvedLinetype(drawing_, e, outer, depth > 0)};
             for (const sim::EntityRef& part : block->entities) {
                 if (frame.partsLeft == 0)
                     break;

@@ -26,6 +26,7 @@ struct BlockContext {
     std::int32_t color = 7;
     std::u16string layer = u"0";
     std::int32_t lineweight = DefaultLineweight;
+    std::u16string linetype = u"Continuous";
 
     static constexpr std::int32_t DefaultLineweight = 25;  // hundredths of a millimetre
 };
@@ -38,6 +39,16 @@ std::int32_t ResolvedColor(const sim::Drawing& drawing, const sim::EntityData& e
 // is; the default weight where the file says Default.
 std::int32_t ResolvedLineweight(const sim::Drawing& drawing, const sim::EntityData& entity,
                                 const BlockContext& outer = {}, bool insideBlock = false);
+// The name of the line type an entity is drawn with, resolved as its colour is.
+const std::u16string& ResolvedLinetype(const sim::Drawing& drawing, const sim::EntityData& entity,
+                                       const BlockContext& outer = {}, bool insideBlock = false);
+bool HasDashedLinetypes(const sim::Drawing& drawing);
+// A line type's dashes on the screen, for a pen pattern in pen widths (dash, gap, dash, ...):
+// the pattern's lengths times the drawing's LTSCALE and the entity's own scale, at pixelsPerUnit.
+// Empty, to draw the line whole, for a continuous line type, one the drawing lacks, and one whose
+// pattern would come out finer than the screen can show, as CAD programs draw those.
+QList<qreal> LinetypeDashes(const sim::Drawing& drawing, const std::u16string& linetype,
+                            double entityScale, double pixelsPerUnit, double penWidth);
 // The width on the screen of a line weight, as CAD programs show weights: the default weight and
 // thinner ones one pixel, thicker ones wider in proportion.
 double LineweightPixels(std::int32_t lineweight);
@@ -57,7 +68,7 @@ class Renderer {
     // The index, where given and still true to the drawing, saves working out every entity's box
     // again; without it the renderer makes its own.
     explicit Renderer(const sim::Drawing& drawing, const SpatialIndex* index = nullptr)
-        : drawing_(drawing), index_(index) {}
+        : drawing_(drawing), index_(index), hasDashes_(HasDashedLinetypes(drawing)) {}
     // Lines drawn as wide as their line weights (off: every line one pixel wide).
     Renderer& ShowingLineweights(bool shown) {
         showLineweights_ = shown;
@@ -96,6 +107,7 @@ class Renderer {
 
     const sim::Drawing& drawing_;
     const SpatialIndex* index_;
+    bool hasDashes_;  // whether any line type of the drawing has dashes to draw
     bool showLineweights_ = false;
 };
 

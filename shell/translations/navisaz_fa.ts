@@ -4,6 +4,10 @@
 <context>
     <name>ShownText</name>
     <message>
+        <source>0123456789</source>
+        <translation>۰۱۲۳۴۵۶۷۸۹</translation>
+    </message>
+    <message>
         <source>, </source>
         <translation>، </translation>
     </message>
@@ -143,6 +147,45 @@
         <source>new handles</source>
         <translation>شناسه‌های تازه</translation>
     </message>
+    <message>
+        <source>The text height must be greater than zero: the text was not written.</source>
+        <translation>ارتفاع متن باید بزرگ‌تر از صفر باشد؛ متن نوشته نشد.</translation>
+    </message>
+    <message>
+        <source>The text was not written into the drawing.</source>
+        <translation>متن در نقشه نوشته نشد.</translation>
+    </message>
+    <message>
+        <source>No polyline was picked.</source>
+        <translation>هیچ پلی‌لاینی انتخاب نشد.</translation>
+    </message>
+    <message>
+        <source>No text was picked.</source>
+        <translation>هیچ متنی انتخاب نشد.</translation>
+    </message>
+    <message>
+        <source>There is no file %1.</source>
+        <translation>پرونده‌ای با نشانی %1 وجود ندارد.</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>پرونده %1 باز نمی‌شود: %2</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>پوشه است، نه پرونده</translation>
+    </message>
+</context>
+<context>
+    <name>navisaz::TForm1</name>
+    <message>
+        <source>The help page could not be opened. Open it yourself in a web browser:
+
+%1</source>
+        <translation>صفحهٔ راهنما باز نشد. آن را خودتان در یک مرورگر وب باز کنید:
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>navisaz::drawing::DrawingWindow</name>
@@ -253,6 +296,14 @@
     <message>
         <source>Point or option keyword required.</source>
         <translation>یک نقطه یا یکی از گزینه‌ها لازم است.</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;راهنما</translation>
+    </message>
+    <message>
+        <source>Navisaz &amp;help</source>
+        <translation>&amp;راهنمای نویساز</translation>
     </message>
 </context>
 <context>

@@ -37,20 +37,32 @@ TEST(SplitParagraphs, FollowsTheBracesAndBreaks) {
     EXPECT_EQ(SplitParagraphs(std::string("{x\\Py}")), (std::vector<std::string>{"x", "y"}));
 }
 
-TEST(StripMTextCodes, RemovesFontAndColourTwoCodes) {
+TEST(StripMTextCodes, LeavesThePlainTextOfAParagraph) {
     struct Case {
         std::u16string in, out;
     };
     const Case cases[] = {
+        // The font codes and colour 2: the rest put before the text in front of the code.
         {u"A\\fArial;B", u"BA"},
         {u"\\fArial|b1|i0;word", u"word"},
         {u"x\\C2;y", u"yx"},
-        {u"\\C1;z", u"\\C1;z"},
-        {u"\\FArial;k", u"\\FArial;k"},
         {u"\\fA;x\\fB;y", u"yx"},
         {u"keep\\fArial", u"keep"},  // no ";": the rest of the paragraph goes, and it ends
         {u"a\\C2", u"a"},
         {u"", u""},
+        // Every other code and the groups go in place; read as glyph codes they were letters.
+        {u"\\C1;z", u"z"},
+        {u"\\FArial;k", u"k"},
+        {u"\\A1;\\H2.5x;t", u"t"},
+        {u"a {\\C1;3041} b", u"a 3041 b"},
+        {u"\\Lunder\\l \\Oover\\o", u"under over"},
+        // Characters written as codes stand for themselves.
+        {u"a\\{b\\}c\\\\d", u"a{b}c\\d"},
+        {u"x\\~y", u"x y"},
+        {u"\\S1^2; in", u"1/2 in"},
+        {u"\\U+0645", u"\\U+0645"},
+        {u"trailing\\", u"trailing\\"},
+        {u"\\Tno end", u""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StripMTextCodes(c.in), c.out) << Narrow(c.in);

@@ -134,6 +134,12 @@ TEST_F(Drafting, CopyWithIncrementRefusesWhatItCannotCount) {
     EXPECT_EQ(platform.messages.size(), 1u);
     EXPECT_TRUE(platform.errors.empty());
     EXPECT_EQ(drawing().modelSpace.size(), 2u);
+    // Nothing picked: the host's error, after the sentence the user reads first.
+    user->QueueInteger(1);
+    user->QueueSelection({});
+    Click(CopyWithIncrement);
+    EXPECT_EQ(platform.errors, std::vector<std::u16string>{
+                                   u"No text was picked.\nInvalid argument index: out of range"});
 }
 
 TEST_F(Drafting, CoordinateLabelsForPickedPointsOnly) {
@@ -175,7 +181,9 @@ TEST_F(Drafting, PolylineVerticesIntoTheMemoAndTheClipboard) {
     }
     user->QueueSelection({text->handle});  // no polyline picked
     Click(ListPolylineCoordinates);
-    EXPECT_EQ(platform.errors.size(), 1u);
+    EXPECT_EQ(platform.errors,
+              std::vector<std::u16string>{
+                  u"No polyline was picked.\nInvalid argument index: out of range"});
 }
 
 }  // namespace

@@ -106,11 +106,24 @@ TEST_F(Writers, NaskhWriterFailures) {
     EXPECT_EQ(platform.errors.size(), 2u);
     EXPECT_TRUE(drawing().modelSpace.empty());
 
+    // A height that is not positive reaches the host, after the pick, and the host's refusal
+    // follows the sentence saying what is wrong.
+    for (const char16_t* height : {u"0", u"-2"}) {
+        controls.SetText(Control::TextHeight, height);
+        user->QueuePoint(0, 0);
+        Click(WriteMemoAsNaskh);
+        EXPECT_EQ(platform.errors.back(),
+                  u"The text height must be greater than zero: the text was not written.\n"
+                  u"Invalid argument Height: must be positive");
+    }
+    EXPECT_EQ(user->pickBases.size(), 4u);  // the point was asked each time
+    EXPECT_TRUE(drawing().modelSpace.empty());
+
     // No host: the adapter says so and nothing else happens.
     hosts.Clear();
     Click(WriteMemoAsNaskh);
     EXPECT_EQ(platform.messages.front(), HostNotFoundMessage);
-    EXPECT_EQ(platform.errors.size(), 2u);
+    EXPECT_EQ(platform.errors.size(), 4u);
 }
 
 TEST_F(Writers, IptWriterAlwaysWritesIntoModelSpace) {
@@ -177,9 +190,11 @@ TEST_F(Writers, NaskhLinesWithCharactersTheFontLacksAreWrittenWithAWarning) {
         std::u16string lacking;  // empty: no warning
     };
     const Case cases[] = {
-        {u"خيابان آزادي ۱۲\nقطعه 3/5، 1,250.5", u""},
+        {u"خيابان آزادي ۱۲\nقطعه 3/5 - 1,250.5 (40%)", u""},
         {u"پلاک A-12\nکوچه b", u"Ab"},
-        {u"سطح ~ 40%\nباغ", u"~%"},
+        {u"سطح ~ 40%\nباغ", u"~"},
+        // Passed through on the codes of letter forms: ، as ن, ؟ as ع, « as د, ؛ as س.
+        {u"سلام، خوبي؟\n«۱۲»؛ & أ", u"،؟«»؛&أ"},
     };
     for (const Case& c : cases) {
         platform.messages.clear();
@@ -274,6 +289,16 @@ TEST_F(Writers, LispWritersInstallLoadAndStartTheirCommand) {
     std::string first;
     std::getline(kept, first);
     EXPECT_EQ(first, "(defun c:kateb () (princ \"mine\"))");
+
+    // A host without a support path: nothing lands in the working folder.
+    const fs::path working = root / "working";
+    fs::create_directories(working);
+    const fs::path before = fs::current_path();
+    fs::current_path(working);
+    host->supportFolders.clear();
+    Click(StartKatebLispWriter);
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(working));
 }
 
 }  // namespace

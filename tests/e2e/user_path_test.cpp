@@ -12,6 +12,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGlyphRun>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -43,6 +45,7 @@
 #include "catalogue/qt/UStandard.h"
 #include "commands/memo_to_drawing.h"
 #include "commands/qt/UFFarsi.h"
+#include "commands/support_files.h"
 #include "contract/running_hosts.h"
 #include "editwin/qt/UFarsiCad.h"
 #include "engine/codepage.h"
@@ -51,6 +54,7 @@
 #include "scratch_folder.h"
 #include "shell/program_windows.h"
 #include "shell/qt_translations.h"
+#include "sim/user_support_folder.h"
 #include "ui_Navisaz.h"
 #include "ui_UFFarsi.h"
 #include "ui_UFarsiCad.h"
@@ -311,13 +315,25 @@ class UserPath : public ::testing::Test {
         host = std::make_shared<sim::SimApplication>();
         host->NewDrawing();
         hosts.Register(u"Autocad.Application.24", host);
+        StartWindows(true);
+    }
+    // The program's windows shown, with the test's drawing opened when asked.
+    void StartWindows(bool openDrawing) {
         windows = std::make_unique<ProgramWindows>(host, hosts);
         windows->Show();
-        windows->OpenDrawing(QString::fromStdString(drawingFile.string()));
+        if (openDrawing)
+            windows->OpenDrawing(QString::fromStdString(drawingFile.string()));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(drawingWindow()));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
         drawingWindow()->view().ZoomExtents();
         user = std::make_unique<User>(*drawingWindow());
+    }
+    // The program ended and started again with the drawing it had: the windows are new, and
+    // read again what the last run kept (where the docks were).
+    void Restart() {
+        user.reset();
+        windows.reset();
+        StartWindows(false);
     }
     void TearDown() override {
         user.reset();
@@ -503,6 +519,27 @@ TEST_F(UserPath, PersianDigitsAreSpelledAndLatinInANaskhLineIsPointedOut) {
     EXPECT_EQ(user->messages[0], QString::fromUtf16(NaskhLacksMessage) + "A");
     const QJsonArray texts = OfType(SaveAndReadBack(), "TEXT");
     EXPECT_EQ(texts.last()["text"].toString(), Naskh(u"پلاک A12"));
+}
+
+// A text height measured between two points is shown from its first digit in the narrow height
+// field: pressing Home there, as the user had to, changes nothing on the screen.
+TEST_F(UserPath, AMeasuredTextHeightIsShownWhole) {
+    for (const char* typed : {"10,10", "@17.668,0"}) {
+        user->Answer([&, typed] {
+            Type(drawingWindow(), typed);
+            Key(drawingWindow(), "Return");
+        });
+    }
+    RunCommand(surface().Button7);
+    QLineEdit* field = surface().ETextHt;
+    ASSERT_EQ(field->text(), "17.668");
+    ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width() / 2);
+    const QImage shown = field->grab().toImage();
+    Click(field);
+    Key(&form(), "Home");
+    RunUntil([&] { return field->cursorPosition() == 0; }, 2000);
+    field->clearFocus();  // no cursor drawn, as before
+    EXPECT_TRUE(field->grab().toImage() == shown) << "the field showed the value cut";
 }
 
 // A point typed at the command line as "x,y" and Enter, once: no empty line reaches the history.
@@ -769,7 +806,9 @@ TEST_F(UserPath, UnsavedChangesAreSavedDiscardedOrKeptAsTheUserChooses) {
         SaveQuestion cancel("cancel");
         Key(drawingWindow(), "ctrl+n");
         ASSERT_TRUE(RunUntil([&] { return cancel.answered; }));
-        EXPECT_EQ(cancel.text, QString::fromUtf16(u"تغييرات نقشه «survey.dxf» ذخيره شود؟"));
+        // The name reads as written in the Persian question: set apart from it.
+        EXPECT_EQ(cancel.text,
+                  QString::fromUtf16(u"تغييرات نقشه «\u2066survey.dxf\u2069» ذخيره شود؟"));
         QStringList expected{QString::fromUtf16(u"ذخيره"), QString::fromUtf16(u"ذخيره نشود"),
                              QString::fromUtf16(u"انصراف")};
         expected.sort();
@@ -1016,6 +1055,59 @@ TEST_F(UserPath, TheCatalogueDocksBesideTheDrawingAndStepsAsideForThePick) {
     EXPECT_TRUE(RunUntil([&] { return dock->isVisible() && catalogue->isVisible(); }));
 }
 
+// The drawing stays where the user saw it while the catalogue steps aside and comes back: a window
+// dragged during the pick over where the survey points P1 and P2 were shown takes those two.
+TEST_F(UserPath, TheDrawingStaysInPlaceWhileTheCatalogueStepsAside) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    QTest::qWait(100);  // the docks laid out and the drawing painted
+    const auto inWindow = [&](double x, double y) { return InWindow(view(), OnScreen(x, y)); };
+    const QPoint from = inWindow(95, 115), to = inWindow(165, 95);
+    const QPoint p1 = inWindow(100, 100);
+    QPoint p1DuringPick;
+    user->Answer([&] {
+        QTest::qWait(100);
+        p1DuringPick = inWindow(100, 100);
+        Drag(view(), view()->mapFrom(drawingWindow(), from), view()->mapFrom(drawingWindow(), to));
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    EXPECT_EQ(p1DuringPick, p1);
+    EXPECT_TRUE(RunUntil([&] { return form().FStandard->isVisible(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(inWindow(100, 100), p1) << "the drawing moved when the catalogue came back";
+    const QJsonArray labels = OfType(SaveAndReadBack(), "MTEXT");
+    ASSERT_EQ(labels.size(), 2) << History().join('\n').toStdString();
+    EXPECT_TRUE(labels[0]["text"].toString().contains("100.000"));
+    EXPECT_TRUE(labels[1]["text"].toString().contains("160.000"));
+}
+
+// The history's newest line stays in sight when the catalogue comes back after a pick and the
+// history, narrower again, wraps its long lines.
+TEST_F(UserPath, TheHistoryKeepsItsNewestLineInSightWhenTheDocksComeBack) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    auto* history = drawingWindow()->findChild<QPlainTextEdit*>("history");
+    const auto newestLineShown = [&] {
+        QTextCursor end(history->document());
+        end.movePosition(QTextCursor::End);
+        const QRect line = history->cursorRect(end);
+        return line.top() >= 0 && line.bottom() <= history->viewport()->height();
+    };
+    for (int i = 0; i < 3; ++i)  // lines long enough to wrap beside the catalogue, not without it
+        ASSERT_TRUE(RunAtHost(QString("survey_%1_").arg(i).repeated(8)));
+    ASSERT_TRUE(newestLineShown());
+    user->Answer([&] {
+        Drag(view(), OnScreen(95, 115), OnScreen(165, 95));
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard->isVisible(); }));
+    QTest::qWait(100);
+    EXPECT_TRUE(History().last().startsWith("2 ")) << History().join('\n').toStdString();
+    EXPECT_TRUE(newestLineShown()) << "the newest line is below the history's visible lines";
+}
+
 TEST_F(UserPath, TheDrawingWindowClosedDuringACataloguePickTwice) {
     Click(form().ui().Button2);
     ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
@@ -1040,6 +1132,38 @@ TEST_F(UserPath, TheDrawingWindowClosedDuringACataloguePickTwice) {
     EXPECT_EQ(user->messages.size(), 2);
     EXPECT_EQ(drawingWindow()->questionsAsked(), 2);
     EXPECT_EQ(host->ActiveDrawing()->modelSpace.size(), 7u);
+}
+
+// Opened below the catalogue, the edit window shows its memo and all five of its buttons, whole:
+// with the catalogue where the last run left it, beside the whole drawing, and after a pick for
+// which the catalogue stepped aside.
+TEST_F(UserPath, TheEditWindowOpensBelowTheCatalogueWithItsButtonsShown) {
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    Restart();
+    Click(form().ui().Button2);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard && form().FStandard->isVisible(); }));
+    user->Answer([&] {
+        Drag(view(), OnScreen(95, 115), OnScreen(165, 95));
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    ASSERT_TRUE(RunUntil([&] { return form().FStandard->isVisible(); }));
+    TFarsiCad* editor = OpenEditWindow();
+    ASSERT_NE(editor, nullptr);
+    QTest::qWait(100);  // the docks laid out
+    Ui::TFarsiCad& ui = editor->ui();
+    for (const QWidget* shown : std::initializer_list<const QWidget*>{
+             ui.Memo1, ui.Button1, ui.Button2, ui.Button3, ui.Button4, ui.Button5}) {
+        SCOPED_TRACE(shown->objectName().toStdString());
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->visibleRegion().boundingRect(), shown->rect())
+            << "the edit window is " << editor->width() << " x " << editor->height();
+    }
+    EXPECT_GE(ui.Memo1->height(), 71);
+    // The buttons work where the user sees them: the edit window's Back closes it.
+    Click(ui.Button4);
+    EXPECT_TRUE(RunUntil([&] { return !editor->isVisible(); }));
 }
 
 // A drawing that cannot be opened is reported in a short message that quotes no raw bytes, and
@@ -1175,6 +1299,27 @@ TEST_F(UserPath, TheClipboardSpellerTakesPersianDigits) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a message came up";
 }
 
+// The lisp writer lays its lisp file in the user's support folder of the host, which then loads
+// it and starts its command; nothing is written into the working folder.
+TEST_F(UserPath, TheKatebWriterLoadsItsLispFromTheUsersSupportFolder) {
+    const fs::path data = scratch / "data";
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.string()));
+    sim::UseUserSupportFolder(*host);
+    const fs::path support = data / "navisaz" / "support";
+    ASSERT_TRUE(fs::is_directory(support));
+    const bool strayBefore = fs::exists(fs::current_path() / "Kateb.lsp");
+
+    ASSERT_TRUE(ShowPageOf(surface().Button5));
+    RunCommand(surface().Button5);
+    EXPECT_TRUE(fs::exists(support / "Kateb.lsp"));
+    EXPECT_TRUE(RunUntil([&] { return host->Commands().LispCommandsRun().size() == 1; }));
+    for (const QString& line : History())
+        EXPECT_FALSE(line.contains("LOAD failed")) << line.toStdString();
+    EXPECT_EQ(host->Commands().LispCommandsRun(), std::vector<std::u16string>{u"kateb"});
+    EXPECT_EQ(fs::exists(fs::current_path() / "Kateb.lsp"), strayBefore);
+    qunsetenv("XDG_DATA_HOME");
+}
+
 // Numbers typed on a Persian keyboard: the decimals of the coordinate labels, points at the
 // host's prompt, the number of steps the host's own undo asks for and a value its variables take
 // at its command line; a layer's name typed there keeps its Persian digit.
@@ -1237,6 +1382,38 @@ TEST_F(UserPath, PersianDigitsSetTheDecimalsAndAnswerTheHost) {
         << History().join('\n').toStdString();
 }
 
+// Whether a run inside a line is shown as written when the line is laid out in a direction: each
+// of its characters to the right of the one before it.
+bool ReadsAsWritten(const QString& line, const QString& run, Qt::LayoutDirection direction,
+                    const QFont& font) {
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine shown = layout.createLine();
+    shown.setLineWidth(100000);
+    layout.endLayout();
+    // Where a character's glyph is: a cursor position between two runs would be ambiguous.
+    const auto left = [&](int at) {
+        const QList<QGlyphRun> glyphs = layout.glyphRuns(at, 1);
+        return glyphs.isEmpty() || glyphs[0].positions().isEmpty() ? -1.0
+                                                                   : glyphs[0].positions()[0].x();
+    };
+    const int start = int(line.indexOf(run));
+    if (start < 0) {
+        ADD_FAILURE() << run.toStdString() << " is not in " << line.toStdString();
+        return false;
+    }
+    for (int at = start; at + 1 < start + run.size(); ++at) {
+        if (left(at + 1) <= left(at)) {
+            ADD_FAILURE() << "shown out of order: " << line.toStdString();
+            return false;
+        }
+    }
+    return true;
+}
+
 // The program as a Persian user starts it: the drawing window, the host's prompts and messages
 // and the errors a cancelled pick and a bad number give are in Persian.
 class PersianUserPath : public UserPath {
@@ -1244,10 +1421,12 @@ class PersianUserPath : public UserPath {
     void SetUp() override {
         translations = InstallTranslations(Language::Persian);
         ASSERT_EQ(translations.size(), 2u) << "Qt's and the program's Persian";
+        QApplication::setLayoutDirection(Qt::RightToLeft);  // as the program starts
         UserPath::SetUp();
     }
     void TearDown() override {
         UserPath::TearDown();
+        QApplication::setLayoutDirection(Qt::LeftToRight);
         translations.clear();
     }
     std::vector<std::unique_ptr<QTranslator>> translations;
@@ -1258,7 +1437,8 @@ TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
     for (const QAction* menu : drawingWindow()->menuBar()->actions())
         menus << menu->text();
     EXPECT_EQ(menus, (QStringList{QString::fromUtf16(u"&پرونده"), QString::fromUtf16(u"&ویرایش"),
-                                  QString::fromUtf16(u"&نما"), QString::fromUtf16(u"&تنظیمات")}));
+                                  QString::fromUtf16(u"&نما"), QString::fromUtf16(u"&تنظیمات"),
+                                  QString::fromUtf16(u"&راهنما")}));
     EXPECT_TRUE(drawingWindow()->windowTitle().startsWith(QString::fromUtf16(u"نقشه نویساز")))
         << drawingWindow()->windowTitle().toStdString();
     const auto prompt = [&] { return drawingWindow()->findChild<QLabel*>("prompt")->text(); };
@@ -1291,8 +1471,9 @@ TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
     Type(&form(), "abc");
     user->ReadMessage();
     RunCommand(surface().Button3);
-    EXPECT_EQ(user->messages, (QStringList{QString::fromUtf16(u"کاربر ورودی را لغو کرد"),
-                                           QString::fromUtf16(u"«abc» عدد اعشاری معتبری نیست")}));
+    EXPECT_EQ(user->messages,
+              (QStringList{QString::fromUtf16(u"کاربر ورودی را لغو کرد"),
+                           QString::fromUtf16(u"«\u2066abc\u2069» عدد اعشاری معتبری نیست")}));
 
     // A height typed in Persian digits with the Persian decimal separator is a height. Ctrl+S
     // says where it saved.
@@ -1305,16 +1486,32 @@ TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
     const QJsonArray texts = OfType(SaveAndReadBack(), "TEXT");
     ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[1]["height"].toDouble(), 2.5);
-    EXPECT_TRUE(History().contains(QString::fromUtf16(u"ذخیره شد: ") +
-                                   QString::fromStdString(drawingFile.string())))
-        << History().join('\n').toStdString();
+    // The path reads as written in the Persian line, its leading slash in front, and so does the
+    // command -style the program sent; so does the path in the recent drawings of the File menu.
+    const QString path = QString::fromStdString(drawingFile.string());
+    const QFont font = drawingWindow()->findChild<QPlainTextEdit*>("history")->font();
+    const QStringList saved = History().filter(QString::fromUtf16(u"ذخیره شد: "));
+    ASSERT_EQ(saved.size(), 1) << History().join('\n').toStdString();
+    EXPECT_TRUE(ReadsAsWritten(saved[0], path, Qt::RightToLeft, font));
+    const QStringList style = History().filter("-style");
+    ASSERT_FALSE(style.isEmpty());
+    EXPECT_TRUE(ReadsAsWritten(style[0], "-style", Qt::RightToLeft, font));
+    QMenu* recent = nullptr;
+    for (QMenu* menu : drawingWindow()->findChildren<QMenu*>()) {
+        if (!menu->actions().isEmpty() && menu->actions()[0]->text().contains(path))
+            recent = menu;
+    }
+    ASSERT_NE(recent, nullptr);
+    // Its entries are laid out right to left, as the program's menus show them.
+    EXPECT_TRUE(
+        ReadsAsWritten(recent->actions()[0]->text(), path, Qt::RightToLeft, recent->font()));
 
     // What undo did, in Persian, parts and all.
     Click(drawingWindow()->findChild<QLineEdit*>("commandLine"));
     Type(drawingWindow(), "u");
     Key(drawingWindow(), "Return");
     EXPECT_TRUE(RunUntil([&] {
-        return !History().filter(QString::fromUtf16(u"واگردانده شد: 1 افزوده")).isEmpty();
+        return !History().filter(QString::fromUtf16(u"واگردانده شد: ۱ افزوده")).isEmpty();
     })) << History().join('\n').toStdString();
 
     // The open dialog starts in the drawing's folder.
@@ -1337,6 +1534,180 @@ TEST_F(PersianUserPath, TheDrawingWindowItsHostAndItsErrorsSpeakPersian) {
     EXPECT_TRUE(discard.answered);
     EXPECT_EQ(title, QString::fromUtf16(u"باز کردن نقشه"));
     EXPECT_EQ(folder, QDir(QString::fromStdString(scratch.path().string())).absolutePath());
+}
+
+// What a pick found is counted in Persian digits in the Persian window, all numbers of a line
+// alike.
+TEST_F(PersianUserPath, APicksCountsAreInPersianDigits) {
+    user->Answer([&] {
+        Click(view(), OnScreen(100, 100));                   // P1
+        Drag(view(), OnScreen(95, 115), OnScreen(165, 95));  // around P1 and P2
+        Key(drawingWindow(), "Return");
+    });
+    RunCommand(surface().Button16);
+    const QStringList counts = History().filter(QString::fromUtf16(u"مورد یافت شد"));
+    EXPECT_EQ(counts, (QStringList{QString::fromUtf16(u"۱ مورد یافت شد، روی هم ۱"),
+                                   QString::fromUtf16(u"۱ مورد یافت شد، روی هم ۲")}))
+        << History().join('\n').toStdString();
+}
+
+// What the program checks or the host refuses is told in Persian: a sentence saying what is
+// wrong, with the host's own words after it where the host refused; a drawing that is not there
+// is said so plainly.
+TEST_F(PersianUserPath, WhatWentWrongIsToldInPersian) {
+    Click(surface().Memo1);
+    Type(&form(), "12");
+    Click(surface().ETextHt);
+    Key(&form(), "ctrl+a");
+    Type(&form(), "0");
+    user->Answer([&] { Click(view(), OnScreen(130, 140)); });
+    user->ReadMessage();
+    RunCommand(surface().Button3);
+
+    // Polyline coordinates with the line picked, which is no polyline, and with nothing picked.
+    ASSERT_TRUE(ShowPageOf(surface().Button20));
+    user->Answer([&] {
+        Click(view(), OnScreen(120, 40));
+        Key(drawingWindow(), "Return");
+    });
+    user->ReadMessage();
+    RunCommand(surface().Button20);
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    user->ReadMessage();
+    RunCommand(surface().Button20);
+
+    const QString missing = QString::fromStdString((scratch / "missing.dxf").string());
+    user->ReadMessage();
+    windows->OpenDrawing(missing);
+
+    const QString noPolyline = QString::fromUtf16(
+        u"هیچ پلی‌لاینی انتخاب نشد.\nInvalid argument index: out of range");
+    EXPECT_EQ(
+        user->messages,
+        (QStringList{
+            QString::fromUtf16(
+                u"ارتفاع متن باید بزرگ‌تر از صفر باشد؛ متن "
+                u"نوشته "
+                u"نشد.\nInvalid argument Height: must be positive"),
+            noPolyline, noPolyline,
+            QString::fromUtf16(
+                u"نقشه \u2066missing.dxf\u2069 باز نمی‌شود.\n\nپرونده‌ای "
+                u"با "
+                u"نشانی ") +
+                QChar(0x2066) + missing + QChar(0x2069) +
+                QString::fromUtf16(
+                    u" وجود ندارد.\n\n\u2066survey.dxf\u2069 باز می‌ماند.")}))
+        << user->messages.join("\n---\n").toStdString();
+    EXPECT_EQ(OfType(SaveAndReadBack(), "TEXT").size(), 1) << "nothing was written";
+}
+
+// The desktop the help page opens on: xdg-open finds none of the machine's own programs (no
+// desktop files, no mailcap entries) and turns to the browser given, as on a machine with that
+// browser alone. The environment goes back as it was.
+class DesktopWithBrowser {
+  public:
+    DesktopWithBrowser(const fs::path& scratch, const QString& browser) {
+        const fs::path desktop = scratch / "desktop";
+        fs::create_directories(desktop);
+        // The file types the machine knows, without its programs.
+        std::error_code noTypes;
+        fs::create_directory_symlink("/usr/share/mime", desktop / "mime", noTypes);
+        const QByteArray none = QByteArray::fromStdString(desktop.string());
+        for (const char* name :
+             {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+            Set(name, none);
+        Set("MAILCAPS", none + "/mailcap");
+        Set("XDG_CURRENT_DESKTOP", {});
+        Set("BROWSER", browser.toUtf8());
+    }
+    ~DesktopWithBrowser() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+  private:
+    void Set(const char* name, const QByteArray& value) {
+        saved_.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                      ? std::optional<QByteArray>(qgetenv(name))
+                                      : std::nullopt);
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
+};
+
+// Help opens the help page in the desktop's browser, from the main window's button and with F1 in
+// the drawing window, where the host's word on an unknown command sends the user. When no browser
+// opens it, a message in Persian over the window the user asked from names the page; during a
+// pick too, and the pick then goes on.
+TEST_F(PersianUserPath, HelpOpensThePageOrSaysWhereItIs) {
+    const QString page = QDir::toNativeSeparators(
+        QString::fromStdString(SupportFile(windows->platform(), u"HELP\\index.htm").string()));
+    ASSERT_TRUE(QFileInfo::exists(page));
+    const fs::path opened = scratch / "opened.txt";
+    const fs::path browser = scratch / "browser";
+    std::ofstream(browser) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+    fs::permissions(browser, fs::perms::owner_all);
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdg-open").isEmpty()) << "the test needs xdg-open";
+    {
+        DesktopWithBrowser desktop(scratch.path(), QString::fromStdString(browser.string()));
+        Click(form().ui().Button1);
+        EXPECT_TRUE(RunUntil([&] { return fs::exists(opened); }));
+        QTest::qWait(300);
+        std::ifstream read(opened);
+        std::string first;
+        std::getline(read, first);
+        EXPECT_EQ(QString::fromStdString(first), page);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // A browser that fails.
+    DesktopWithBrowser desktop(scratch.path(), "false");
+    const QString told =
+        QString::fromUtf16(u"صفحهٔ راهنما باز نشد. آن را خودتان در یک مرورگر وب باز کنید:\n\n") +
+        page;
+    user->ReadMessage();
+    Click(form().ui().Button1);
+    EXPECT_TRUE(RunUntil([&] { return user->Done() && !QApplication::activeModalWidget(); }));
+
+    ASSERT_TRUE(RunAtHost("xyz"));
+    EXPECT_TRUE(History().contains(
+        QString::fromUtf16(u"فرمان ناشناخته «\u2066XYZ\u2069». برای راهنما F1 را بزنید.")))
+        << History().join('\n').toStdString();
+    user->ReadMessage();
+    Key(drawingWindow(), "F1");
+    EXPECT_TRUE(RunUntil([&] { return user->Done() && !QApplication::activeModalWidget(); }));
+
+    Click(surface().Memo1);
+    Type(&form(), "12");
+    const QPointF click = OnScreen(130, 140);
+    user->Answer([&] {
+        // The message comes up while the host waits for the point: it is read and closed from
+        // the loop it waits in.
+        QTimer reader;
+        reader.callOnTimeout([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || user->messages.size() == 3)
+                return;
+            user->messages << box->text();
+            Click(box->buttons().value(0));  // through the X server, as the user clicks it
+        });
+        reader.start(50);
+        Key(drawingWindow(), "F1");
+        RunUntil([&] {
+            return user->messages.size() == 3 && QApplication::activeModalWidget() == nullptr;
+        });
+        Click(view(), click);
+    });
+    RunCommand(surface().Button3);
+    EXPECT_EQ(user->messages, (QStringList{told, told, told}));
+    EXPECT_EQ(OfType(SaveAndReadBack(), "TEXT").size(), 2) << "the pick went on";
 }
 
 // Closing the drawing window while the host asks for a point asks about unsaved changes as any
@@ -1371,6 +1742,46 @@ TEST_F(UserPath, ClosedDuringAPickTheDrawingWindowAsksAboutUnsavedChanges) {
     EXPECT_EQ(OfType(ReadBack(drawingFile), "LWPOLYLINE").size(), 1) << "nothing was saved";
 }
 
+// Closing the main window ends the program, and the drawing window, standing in for the host,
+// goes with it: it asks about unsaved changes first (kept, both windows stay and the pick goes
+// on); let go, the pick a command was waiting for is cancelled and nothing is written after it,
+// without a word.
+TEST_F(UserPath, ClosingTheMainWindowDuringAPickEndsThePickAndAsksAboutUnsavedChanges) {
+    for (const QPointF& at : {OnScreen(90, 60), OnScreen(120, 65)})
+        user->Answer([&, at] { Click(view(), at); });
+    user->Answer([&] { Key(drawingWindow(), "Return"); });
+    ASSERT_TRUE(RunAtHost("pl"));
+    ASSERT_TRUE(drawingWindow()->windowTitle().endsWith("*"));
+    const std::size_t entities = host->ActiveDrawing()->modelSpace.size();
+
+    Click(surface().Memo1);
+    Type(&form(), "12");
+    bool stillAsking = false;
+    user->Answer([&] {
+        {
+            SaveQuestion cancel("cancel");
+            CloseAsTheWindowManagerDoes(&form());
+            RunUntil([&] { return cancel.answered; });
+            RunUntil([&] { return QApplication::activeModalWidget() == nullptr; });
+            QTest::qWait(100);
+            stillAsking = form().isVisible() && drawingWindow()->isVisible() &&
+                          drawingWindow()->question() == DrawingWindow::Question::Point;
+        }
+        SaveQuestion discard("discard");
+        CloseAsTheWindowManagerDoes(&form());
+        RunUntil([&] { return discard.answered && !form().isVisible(); });
+    });
+    RunCommand(surface().Button3);
+    EXPECT_TRUE(stillAsking);
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(drawingWindow()->isVisible());
+    EXPECT_EQ(drawingWindow()->question(), DrawingWindow::Question::None);
+    QTest::qWait(200);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a message after the program ended";
+    EXPECT_EQ(host->ActiveDrawing()->modelSpace.size(), entities) << "a text written after all";
+    EXPECT_EQ(OfType(ReadBack(drawingFile), "LWPOLYLINE").size(), 1) << "nothing was saved";
+}
+
 // ---------------------------------------------------------------- the program as a process
 
 // The drawing window's title as the program, in Persian by default, gives it.
@@ -1384,6 +1795,8 @@ class Program : public ::testing::Test {
         environment.insert("QT_QPA_PLATFORM", "xcb");
         // Its settings (the recent drawings) stay in the test's folder.
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString(scratch.string()));
+        // Its host's support folder too.
+        environment.insert("XDG_DATA_HOME", QString::fromStdString((scratch / "data").string()));
         navisaz.setProcessEnvironment(environment);
         navisaz.setProcessChannelMode(QProcess::ForwardedChannels);
     }
@@ -1464,6 +1877,8 @@ TEST_F(Program, TheDrawingWindowOpensBesideTheMainWindowUnderAWindowManager) {
     EXPECT_FALSE(d.intersects(m));
     EXPECT_LT(d.left(), 20);  // at the left edge, its frame's border aside
     EXPECT_GT(d.top(), 0);    // the title bar on the screen
+    // The host has the user's support folder, where the lisp writers lay their files.
+    EXPECT_TRUE(fs::is_directory(scratch / "data" / "navisaz" / "support"));
     manager.kill();
     manager.waitForFinished();
 }
@@ -1486,6 +1901,21 @@ TEST_F(Program, StartsWithADrawingItCannotOpenAndEndsWhenEveryWindowIsClosedDuri
     CloseAsTheWindowManagerDoes(main.toUInt());
     CloseAsTheWindowManagerDoes(drawingWindow.toUInt());
     ASSERT_TRUE(Ended()) << "the program goes on with no window left";
+    EXPECT_EQ(navisaz.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(navisaz.exitCode(), 0);
+}
+
+// Closing the main window ends the program, during a pick in the drawing window too.
+TEST_F(Program, EndsWhenItsMainWindowIsClosedDuringAPick) {
+    Start({});
+    const QString drawingWindow = Window(DrawingTitle);
+    const QString main = Window("401");
+    ASSERT_FALSE(drawingWindow.isEmpty());
+    ASSERT_FALSE(main.isEmpty());
+    Keys(drawingWindow, {"p", "l", "Return"});
+    QTest::qWait(300);
+    CloseAsTheWindowManagerDoes(main.toUInt());
+    ASSERT_TRUE(Ended()) << "the program goes on without its main window";
     EXPECT_EQ(navisaz.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(navisaz.exitCode(), 0);
 }

@@ -37,7 +37,9 @@ echo "Depends: $depends"
 for needed in libqt6widgets6 libqt6sql6 libqt6sql6-sqlite libqt6gui6 libhunspell libmdb libc6; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed"
 done
-[[ "$(dpkg-deb -f "$deb" Recommends)" == *myspell-fa* ]] || fail "Recommends lacks myspell-fa"
+for recommended in myspell-fa xdg-utils; do
+  [[ "$(dpkg-deb -f "$deb" Recommends)" == *"$recommended"* ]] || fail "Recommends lacks $recommended"
+done
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"

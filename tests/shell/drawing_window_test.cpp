@@ -90,6 +90,16 @@ std::shared_ptr<sim::Drawing> NestedBlocks(int levels, int fan, double step) {
     return drawing;
 }
 
+// The picture the renderer draws of a drawing in a view, on white.
+QImage Picture(const sim::Drawing& drawing, const View& view) {
+    QImage image(view.size.toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Renderer(drawing).Draw(painter, view);
+    painter.end();
+    return image;
+}
+
 // However deep and wide blocks insert each other, a frame draws a bounded number of their parts,
 // and a block in one place once; a small nesting is drawn whole.
 TEST(Renderer, TheWorkInsideBlocksIsBoundedPerFrame) {
@@ -297,12 +307,8 @@ TEST(Renderer, BlockPartsTakeTheColourAndLayerOfTheirReference) {
     insert->layer = u"TREES";
     block.entities = {byBlock};
     drawing.blocks = {block};
-    QImage image(QSize(100, 100), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    const View view = View::Showing(Box{0, -5, 10, 5}, image.size());
-    Renderer(drawing).Draw(painter, view);
-    painter.end();
+    const View view = View::Showing(Box{0, -5, 10, 5}, QSize(100, 100));
+    const QImage image = Picture(drawing, view);
     const QPoint middle = view.ToScreen({5, 0, 0}).toPoint();
     int red = 0, other = 0;
     for (int dy = -2; dy <= 2; ++dy) {
@@ -359,12 +365,8 @@ TEST(Renderer, HatchPatternsAreDrawnAsTheirPatternFileSays) {
         hatch->hatch->patternName = pattern;
         hatch->hatch->patternScale = 4;  // dots 6.35 apart: eight pixels at the view's scale
         hatch->hatch->loops = {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}};
-        QImage image(QSize(260, 260), QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        const View view = View::Showing(Box{-30, -30, 130, 130}, image.size());
-        Renderer(drawing).Draw(painter, view);
-        painter.end();
+        const View view = View::Showing(Box{-30, -30, 130, 130}, QSize(260, 260));
+        const QImage image = Picture(drawing, view);
         const QRect inside = QRectF(view.ToScreen({5, 95, 0}), view.ToScreen({95, 5, 0})).toRect();
         const QRectF outline =
             QRectF(view.ToScreen({0, 100, 0}), view.ToScreen({100, 0, 0})).adjusted(-2, -2, 2, 2);
@@ -410,12 +412,8 @@ TEST(Renderer, TextsTheHostDoesNotModelAreDrawn) {
                            "0\nEOF\n";
     const auto drawing = dxf::OpenDxf(file);
     ASSERT_TRUE(drawing->modelSpace.empty());
-    QImage image(QSize(200, 100), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    const View view = View::Showing(Box{0, 0, 60, 30}, image.size());
-    Renderer(*drawing).Draw(painter, view);
-    painter.end();
+    const View view = View::Showing(Box{0, 0, 60, 30}, QSize(200, 100));
+    const QImage image = Picture(*drawing, view);
     EXPECT_GT(InkNear(image, view.ToScreen({20, 12, 0}), 8), 5);
 }
 
@@ -466,12 +464,8 @@ TEST(Renderer, DrawsWhatTheHostDrawsWhereItDrawsIt) {
             "'AcDbEntity\\n  8\\nHIDE\\n 60\\n1\\n'))\n");
     ASSERT_EQ(made.status, 0) << made.output;
     const auto drawing = dxf::OpenDxf(folder.path() / "sheet.dxf");
-    QImage image(QSize(800, 400), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    const View view = View::Showing(Box{0, 0, 200, 100}, image.size());
-    Renderer(*drawing).Draw(painter, view);
-    painter.end();
+    const View view = View::Showing(Box{0, 0, 200, 100}, QSize(800, 400));
+    const QImage image = Picture(*drawing, view);
     const auto inkIn = [&](Box area) {
         const QPointF a = view.ToScreen({area.left, area.bottom, 0});
         const QPointF b = view.ToScreen({area.right, area.top, 0});
@@ -506,6 +500,57 @@ TEST(Renderer, DrawsWhatTheHostDrawsWhereItDrawsIt) {
         }
     }
     EXPECT_GT(blue, 10);
+}
+
+// Lines are drawn with their line types, as ezdxf writes them: by layer, their own, and through a
+// block reference for a part that says ByBlock; a pattern finer than the screen shows is whole.
+TEST(Renderer, LinesAreDrawnWithTheirLineTypes) {
+    NAVISAZ_NEEDS_LINUX_PROGRAMS();
+    testing::ScratchFolder folder;
+    const fs::path file = folder.path() / "linetypes.dxf";
+    const testing::CommandResult made = testing::RunPython(
+        folder.path(),
+        "import ezdxf\n"
+        "doc = ezdxf.new('R2010', setup=['linetypes'])\n"
+        "doc.header['$LTSCALE'] = 10\n"  // dashes of 5 units, 20 pixels
+        "doc.layers.add('ROADS', linetype='DASHED')\n"
+        "msp = doc.modelspace()\n"
+        "msp.add_line((0, 10), (200, 10))\n"
+        "msp.add_line((0, 20), (200, 20), dxfattribs={'layer': 'ROADS'})\n"
+        "msp.add_lwpolyline([(0, 30), (100, 30), (200, 30)], dxfattribs={'linetype': "
+        "'DASHED'})\n"
+        "msp.add_line((0, 40), (200, 40), dxfattribs={'linetype': 'DASHED', "
+        "'ltscale': 0.05})\n"
+        "block = doc.blocks.new('EDGE')\n"
+        "block.add_line((0, 0), (200, 0), dxfattribs={'linetype': 'BYBLOCK'})\n"
+        "msp.add_blockref('EDGE', (0, 50), dxfattribs={'linetype': 'DASHED'})\n"
+        "doc.saveas('" +
+            file.string() + "')\n");
+    ASSERT_EQ(made.status, 0) << made.output;
+    const auto drawing = dxf::OpenDxf(file);
+    const View view = View::Showing(Box{0, 0, 200, 60}, QSize(800, 260));
+    const QImage image = Picture(*drawing, view);
+    // The gaps along a line: changes from ink to none, walking it from end to end.
+    const auto gapsAlong = [&](double y) {
+        const int row = int(std::lround(view.ToScreen({0, y, 0}).y()));
+        const int from = int(view.ToScreen({5, y, 0}).x());
+        const int to = int(view.ToScreen({195, y, 0}).x());
+        int gaps = 0;
+        bool inked = true;
+        for (int x = from; x <= to; ++x) {
+            bool here = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                here = here || image.pixelColor(x, row + dy).lightness() < 200;
+            gaps += inked && !here;
+            inked = here;
+        }
+        return gaps;
+    };
+    EXPECT_EQ(gapsAlong(10), 0) << "a continuous line";
+    EXPECT_GT(gapsAlong(20), 5) << "a line on a dashed layer";
+    EXPECT_GT(gapsAlong(30), 5) << "a polyline of its own dashed line type";
+    EXPECT_EQ(gapsAlong(40), 0) << "dashes finer than the screen";
+    EXPECT_GT(gapsAlong(50), 5) << "a part by block, in a dashed reference";
 }
 
 // The picture reads a text's codes by its style's font file as the conversions do: a Shiraz2

@@ -90,17 +90,19 @@ TEST(QtTranslations, TheLowerLayersTextsAreShownInTheUsersLanguage) {
         const char16_t* text;
         const char16_t* persian;
     };
+    // In the Persian lines, counts are in Persian digits and Latin names are set apart with
+    // directional isolates, so that they read as written; a number quoted back stays as typed.
     const Case cases[] = {
         {u"Input cancelled by the user", u"کاربر ورودی را لغو کرد"},
         {u"'12,5' is not a valid floating point value", u"«12,5» عدد اعشاری معتبری نیست"},
         {u"'0xZZZZ' is not a valid integer value", u"'0xZZZZ' is not a valid integer value"},
-        {u"Undone: 200 changed, 1 added, settings", u"واگردانده شد: 200 تغییر، 1 افزوده، تنظیمات"},
+        {u"Undone: 200 changed, 1 added, settings", u"واگردانده شد: ۲۰۰ تغییر، ۱ افزوده، تنظیمات"},
         {u"Linetype \"Dash dot\" not found. Use the LOAD option to load it.",
-         u"نوع خط «Dash dot» یافت نشد. با گزینه LOAD آن را بارگذاری کنید."},
-        {u"Command: pl", u"فرمان: pl"},
+         u"نوع خط «\u2066Dash dot\u2069» یافت نشد. با گزینه LOAD آن را بارگذاری کنید."},
+        {u"Command: pl", u"فرمان: \u2066pl\u2069"},
         {u"Specify next point or [Close/Undo]: ", u"نقطه بعدی را مشخص کنید یا [Close/Undo]: "},
         {u"محل نقطه را انتخاب کنيد : ", u"محل نقطه را انتخاب کنيد : "},
-        {u"Undone: something else", u"واگردانده شد: something else"},
+        {u"Undone: something else", u"واگردانده شد: \u2066something else\u2069"},
         {u"A text of nobody's", u"A text of nobody's"},
         {u"", u""},
     };
