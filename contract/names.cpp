@@ -38,7 +38,17 @@ std::string Narrow(std::u16string_view text) {
 }
 
 std::u16string Widen(std::string_view utf8) {
-    return DecodeUtf8(utf8).text;
+    // A sequence that is not UTF-8 (bytes of a file in another code page) becomes U+FFFD and the
+    // rest follows: cut off there, "LINE\xD3ADS" would read as "LINE".
+    std::u16string wide;
+    for (;;) {
+        const Utf8Decoded decoded = DecodeUtf8(utf8);
+        wide += decoded.text;
+        if (decoded.valid)
+            return wide;
+        wide += u'\uFFFD';
+        utf8.remove_prefix(decoded.errorOffset + 1);
+    }
 }
 
 // The path as given, or with each missing component replaced by an entry of its folder that

@@ -169,6 +169,43 @@ TEST(DxfRead, StringsAreDecodedPerFile) {
     }
 }
 
+// An entity of a kind the host does not model stays unmodelled and is written back, also when its
+// type name holds bytes that are not UTF-8 and when a save moves the file to another code page
+// (which turns an escape in the name into such a byte).
+TEST(DxfRead, EntitiesOfKindsNotModelledStayUnmodelledThroughASave) {
+    struct Case {
+        const char* name;
+        std::string codePage, typeName;
+    };
+    const Case cases[] = {
+        {"a byte of the Arabic code page", "ANSI_1256",
+         "LINE\xD3"
+         "ADS"},
+        {"an escape the save turns into a byte", "ANSI_1252", "LINE\\U+0633ADS"},
+        {"a name that only starts as a kind", "ANSI_1252", "TEXTUAL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = SmallR12();
+        file.replace(file.find("ANSI_1256"), 9, c.codePage);
+        file.insert(file.find("  0\r\nTEXT"), "  0\r\n" + c.typeName +
+                                                  "\r\n  8\r\nROADS\r\n 10\r\n0.0\r\n"
+                                                  " 20\r\n0.0\r\n 30\r\n0.0\r\n");
+        const auto drawing = dxf::ReadDxf(file);
+        EXPECT_EQ(drawing->modelSpace.size(), 1u);
+        EXPECT_EQ(dxf::EntityCount(*drawing), 2u);
+        EXPECT_EQ(dxf::WriteDxf(*drawing), file);
+
+        drawing->AddEntity(drawing->modelSpace, sim::EntityKind::Text)->text = u"سلام";
+        const std::string saved = dxf::WriteDxf(*drawing);
+        EXPECT_NE(saved.find("ANSI_1256"), std::string::npos);
+        const auto back = dxf::ReadDxf(saved);
+        EXPECT_EQ(back->modelSpace.size(), 2u);
+        EXPECT_EQ(dxf::EntityCount(*back), 3u);
+        EXPECT_EQ(back->modelSpace[1]->text, u"سلام");
+    }
+}
+
 // Every tag of a file is found where it stands, also among values longer than 64 KB (which a
 // compact record of the tags' places cannot hold), and a range of tags copies back as its bytes.
 TEST(DxfTags, TagsAmongLongValuesAreFoundInPlace) {
