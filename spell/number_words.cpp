@@ -28,4 +28,28 @@ std::vector<std::u16string> NumberSpellerWords() {
     return {words.begin(), words.end()};
 }
 
+std::vector<std::u16string> OrdinalNumberWords() {
+    std::set<std::u16string> ordinals;
+    // The speller writes a hundred as "يکصد"; a label also says "صدم" alone.
+    std::vector<std::u16string> cardinals = NumberSpellerWords();
+    cardinals.push_back(u"صد");
+    for (const std::u16string& word : cardinals) {
+        if (word == u"و" || word == u"منفي")
+            continue;
+        std::vector<std::u16string> stems;
+        if (word == u"سه") {
+            stems = {u"سوم"};
+        } else if (word.ends_with(u'ي') || word.ends_with(u'ی')) {
+            stems = {word + u"\u200Cام", word + u"ام"};  // سي‌ام, also written سيام
+        } else {
+            stems = {word + u"م"};
+        }
+        for (const std::u16string& stem : stems) {
+            ordinals.insert(stem);
+            ordinals.insert(stem + u"ين");
+        }
+    }
+    return {ordinals.begin(), ordinals.end()};
+}
+
 }  // namespace navisaz::spell

@@ -12,6 +12,8 @@ SpellChecker::SpellChecker(std::shared_ptr<Dictionary> dictionary, PersonalWords
     : dictionary_(std::move(dictionary)), personal_(std::move(personal)) {
     for (const std::u16string& word : NumberSpellerWords())
         programWords_.insert(LookupForm(word));
+    for (const std::u16string& word : OrdinalNumberWords())
+        programWords_.insert(LookupForm(word));
 }
 
 bool SpellChecker::Knows(std::u16string_view word) {

@@ -197,6 +197,19 @@ TEST_F(Checker, TheNumberSpellersWordsAreKnown) {
     EXPECT_TRUE(checker.Misspelt(u"يک هزار و دويست و سي و چهار منفي یک").empty());
 }
 
+// Labels number floors, parcels and stations with ordinals, typed on either keyboard.
+TEST_F(Checker, OrdinalsOfTheNumberWordsAreKnown) {
+    SpellChecker checker = Make();
+    for (const std::u16string line :
+         {u"دوازدهم", u"سوم و سومين", u"بيست و يکم", u"سي\u200Cام و سيامين", u"صدمين و هزارم",
+          u"دوازدهمین و چهلم"}) {
+        EXPECT_TRUE(checker.Misspelt(line).empty()) << Show(line);
+    }
+    // Only what the rules make: not "سه" with "م", nor the conjunction or "منفي" as ordinals.
+    for (const std::u16string word : {u"سهم", u"سيم", u"ومين", u"منفيم"})
+        EXPECT_FALSE(checker.Knows(word)) << Show(word);
+}
+
 TEST_F(Checker, WithoutADictionaryNothingIsMisspelt) {
     SpellChecker checker(nullptr, PersonalWords(personalFile));
     EXPECT_FALSE(checker.HasDictionary());
@@ -211,7 +224,7 @@ TEST(DebianPersianDictionary, KnowsPersianAsTypedOnEitherKeyboard) {
         GTEST_SKIP() << "myspell-fa is not installed";
     SpellChecker checker(LoadHunspell(*files), PersonalWords(fs::path()));
     for (const std::u16string word : {u"کتاب", u"كتاب", u"دنیا", u"دنيا", u"فارسي", u"کتاب\u200Cها",
-                                      u"می\u200Cروم", u"يک", u"هزار", u"سيصد"}) {
+                                      u"می\u200Cروم", u"يک", u"هزار", u"سيصد", u"دوازدهم"}) {
         EXPECT_TRUE(checker.Knows(word)) << Show(word);
     }
     EXPECT_FALSE(checker.Knows(u"پرندح"));
