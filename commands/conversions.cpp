@@ -132,15 +132,16 @@ void ConvertToWindowsFont(const CommandContext& context, GlyphFont family) {
             ++converted;
             // A backward text reaches to the left of its insertion point; drawn forwards now, it
             // is moved back by the share of its diagonal the conversion to Naskh moved it on,
-            // so that it stays where it was.
+            // so that it stays where it was. That conversion measures the text in the Windows
+            // font, and so does this one: measured in Naskh, whose glyphs are not as wide, a text
+            // turned to the Windows font and back would not come home.
             const bool backward = entity->Backward() || style.backward;
-            Variant low, high;
-            if (backward)
-                entity->GetBoundingBox(low, high);
             entity->put_TextString(DecodedGlyphText(decode, entity->TextString()));
             entity->put_StyleName(WindowsFontStyle);
             entity->put_Backward(false);
             if (backward) {
+                Variant low, high;
+                entity->GetBoundingBox(low, high);
                 const mcoor2d point = NaskhShiftedPoint(
                     PointFromVariant(low), PointFromVariant(high),
                     PointFromVariant(entity->InsertionPoint()), entity->Rotation(), -1);

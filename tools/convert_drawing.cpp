@@ -144,6 +144,8 @@ class DrawingConverter {
         return conversion_.ToWindows() ? GlyphText(e) : e.text;
     }
 
+    // Both ways a text moves by the share of the diagonal of its box in the Windows font, before
+    // it turns Naskh and after it turns back, so that it comes home.
     void ConvertText(EntityData& e, GlyphDecoder decode) {
         Point3 low, high;
         sim::TextExtents(e, WidthFactor(e.style), low, high);
@@ -154,6 +156,8 @@ class DrawingConverter {
         e.backward = conversion_.Backward();
         if (direction == 0)
             return;
+        if (conversion_.ToWindows())
+            sim::TextExtents(e, WidthFactor(e.style), low, high);
         const mcoor2d point = NaskhShiftedPoint(low, high, e.insertion, e.rotation, direction);
         e.insertion = {point.x, point.y, 0};
     }
@@ -207,16 +211,21 @@ class DrawingConverter {
         }
         // An attribute drawn backwards moves as a text does, on to Naskh and back from it.
         const int direction = conversion_.Shift(a.backward || StyleDrawsBackward(a.style));
-        attributes.SetText(
-            attribute,
+        sim::AttributeValues converted = a;
+        converted.text =
             conversion_.Text(decode, conversion_.ToWindows()
                                          ? bytes_.GlyphText(attributes.RawText(attribute), a.text)
-                                         : a.text));
-        attributes.SetStyle(attribute, conversion_.Style());
-        attributes.SetBackward(attribute, conversion_.Backward());
+                                         : a.text);
+        converted.style = conversion_.Style();
+        converted.backward = conversion_.Backward();
+        attributes.SetText(attribute, converted.text);
+        attributes.SetStyle(attribute, converted.style);
+        attributes.SetBackward(attribute, converted.backward);
         if (direction != 0) {
+            // Measured in the Windows font both ways, as a text is.
+            const sim::AttributeValues& measured = conversion_.ToWindows() ? converted : a;
             Point3 low, high;
-            sim::TextExtents(sim::AttributeText(a), WidthFactor(a.style), low, high);
+            sim::TextExtents(sim::AttributeText(measured), WidthFactor(measured.style), low, high);
             const mcoor2d point = NaskhShiftedPoint(low, high, a.insertion, a.rotation, direction);
             attributes.MoveTo(attribute, {point.x, point.y, 0});
         }

@@ -314,7 +314,7 @@ TEST(ConvertDrawing, WindowsTextsHoldingPersianBecomeNaskh) {
 // diagonal the backward style draws it from, and turned back it moves back, text and attribute
 // alike, at any rotation.
 TEST(ConvertDrawing, ATextConvertedToNaskhAndBackKeepsItsPlace) {
-    const std::string persian = Windows1256("خيابان آزادي");
+    const std::string persian = Windows1256("خيابان سلامت");
     for (const double degrees : {0.0, 30.0, 180.0}) {
         std::string text = testing::TextEntity("T1", "LATIN", persian, 40, 60);
         text.insert(text.find("\n1\n") + 1, Tags({{50, std::to_string(degrees)}}));
@@ -329,13 +329,14 @@ TEST(ConvertDrawing, ATextConvertedToNaskhAndBackKeepsItsPlace) {
         const std::string back = Converted(naskh, {.windowsFont = u"Tahoma"});
         const auto home = dxf::ReadDxf(back);
         const sim::EntityData& e = *home->modelSpace.at(0);
-        EXPECT_EQ(e.text, Widen("خيابان آزادي")) << degrees;
+        EXPECT_EQ(e.text, Widen("خيابان سلامت")) << degrees;
         EXPECT_FALSE(e.backward) << degrees;
-        // The glyph string is not as long as the typed one (the lam-alef is one glyph), so the
-        // way back is not quite the way there: within one text height.
-        EXPECT_LT(std::hypot(e.insertion.x - 40, e.insertion.y - 60), 2.5) << degrees;
+        // Both ways measure the text in the Windows font, though the glyph string is shorter
+        // than the typed one (the lam-alef is one glyph): the way back is the way there.
+        EXPECT_LT(std::hypot(e.insertion.x - 40, e.insertion.y - 60), 1e-6) << degrees;
         const auto attribute = EntityTags(back, "A1");
-        EXPECT_LT(std::hypot(std::stod(attribute.at(10)) - 5, std::stod(attribute.at(20)) - 6), 1.5)
+        EXPECT_LT(std::hypot(std::stod(attribute.at(10)) - 5, std::stod(attribute.at(20)) - 6),
+                  1e-6)
             << degrees;
         EXPECT_EQ(attribute.at(71), "0") << degrees;
     }

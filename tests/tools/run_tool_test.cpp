@@ -322,7 +322,7 @@ class MixedSheet : public Runner {
     // Writes the sheet; the handles of its texts by name.
     Json WriteSheet() {
         const std::string naskh =
-            Utf8(WidenBytes(CodePage::Windows1256, WindowsToNaskh(testing::Cp1256("قطعه شمالي"))));
+            Utf8(WidenBytes(CodePage::Windows1256, WindowsToNaskh(testing::Cp1256("قطعه سالار"))));
         const std::string shiraz =
             Utf8(WidenBytes(CodePage::Windows1256, std::string("QR \xCB\x61\x69")));
         const testing::CommandResult made =
@@ -400,7 +400,7 @@ TEST_F(MixedSheet, EachConversionTurnsOnlyTheTextsOfItsFont) {
     for (const char* untouched : {"point", "street", "shiraz"})
         EXPECT_EQ(windows[h[untouched]], before[h[untouched]]) << untouched;
     const Json& decoded = windows[h["naskh"]];
-    EXPECT_EQ(decoded[0], "قطعه شمالي");
+    EXPECT_EQ(decoded[0], "قطعه سالار");
     EXPECT_EQ(decoded[1], "farsiWin");
     // Drawn backwards it reached left from x 100; drawn forwards now it starts further left.
     EXPECT_LT(decoded[2].get<double>(), 100 - 2);
@@ -415,7 +415,7 @@ TEST_F(MixedSheet, EachConversionTurnsOnlyTheTextsOfItsFont) {
     // Back in Naskh, the text stands where it stood.
     const Json& again = naskh[h["naskh"]];
     EXPECT_EQ(again[0], before[h["naskh"]][0]);
-    EXPECT_NEAR(again[2].get<double>(), 100, 2);
+    EXPECT_NEAR(again[2].get<double>(), 100, 1e-6);
     EXPECT_NEAR(again[3].get<double>(), 50, 1e-9);
 
     // A third Naskh-to-Windows pass: the Shiraz2 text is still left for its own command.
