@@ -44,10 +44,11 @@ NAVISAZ_WINDOWS_PACKAGES=(
 # What scripts/windows-kit needs to build the Windows libraries from Debian's sources: Debian's
 # own Qt host tools of the same version (moc, uic, rcc), Ninja for Qt's build, Tcl for SQLite's
 # single-file source, the autotools for hunspell's build, and dpkg-dev for
-# apt-get source. makensis makes the setup program (scripts/windows-package).
+# apt-get source. makensis makes the setup program (scripts/windows-package), which ships Qt's
+# own Persian (qtbase_fa.qm, the same Qt version as the kit) with the Windows program.
 NAVISAZ_WINDOWS_KIT_PACKAGES=(
   "${NAVISAZ_WINDOWS_PACKAGES[@]}" qt6-base-dev qt6-base-dev-tools ninja-build tcl
-  autoconf automake libtool dpkg-dev xz-utils nsis
+  autoconf automake libtool dpkg-dev xz-utils nsis qt6-translations-l10n
 )
 
 # The versions of Debian's source packages the kit is built from.
