@@ -70,4 +70,8 @@ Section "Uninstall"
   ; The program's one setting, the folder it ran from, names a folder that is gone now.
   DeleteRegValue HKCU "Navisaz" "RUNPATH"
   DeleteRegKey /ifempty HKCU "Navisaz"
+  ; The program's own settings (the drawing window's docks, snaps, recent drawings). The user's
+  ; data under %APPDATA%\navisaz (the catalogue they may have edited, the support folder) and
+  ; Qt's own settings (Software\QtProject) stay.
+  DeleteRegKey HKCU "Software\Navisaz"
 SectionEnd
