@@ -27,10 +27,11 @@ NAVISAZ_TEST_PACKAGES=(
 
 # What the user's path through the Windows program under wine adds: the virtual display, a window
 # manager, the input tool, the X clipboard's client, pictures of the screen (netpbm's converters
-# read the server's screen file), ezdxf, which reads the drawings the host saved, and wine's own
-# Tahoma, the program's font.
+# read the server's screen file), ezdxf, which reads the drawings the host saved, wine's own
+# Tahoma, the program's font, and lnkinfo, which reads the Start menu's shortcuts.
 NAVISAZ_WINDOWS_PATH_PACKAGES=(
   "${NAVISAZ_DISPLAY_PACKAGES[@]}" openbox xdotool xclip x11-apps netpbm python3-ezdxf fonts-wine
+  liblnk-utils
 )
 
 # What the Windows build of the parts without Qt needs (scripts/windows-test): the mingw-w64
