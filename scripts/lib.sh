@@ -27,10 +27,11 @@ NAVISAZ_TEST_PACKAGES=(
 
 # What the user's path through the Windows program under wine adds: the virtual display, a window
 # manager, the input tool, the X clipboard's client, pictures of the screen (netpbm's converters
-# read the server's screen file), ezdxf, which reads the drawings the host saved, and wine's own
-# Tahoma, the program's font.
+# read the server's screen file), ezdxf, which reads the drawings the host saved, wine's own
+# Tahoma, the program's font, and lnkinfo, which reads the Start menu's shortcuts.
 NAVISAZ_WINDOWS_PATH_PACKAGES=(
   "${NAVISAZ_DISPLAY_PACKAGES[@]}" openbox xdotool xclip x11-apps netpbm python3-ezdxf fonts-wine
+  liblnk-utils
 )
 
 # What the Windows build of the parts without Qt needs (scripts/windows-test): the mingw-w64
@@ -44,10 +45,11 @@ NAVISAZ_WINDOWS_PACKAGES=(
 # What scripts/windows-kit needs to build the Windows libraries from Debian's sources: Debian's
 # own Qt host tools of the same version (moc, uic, rcc), Ninja for Qt's build, Tcl for SQLite's
 # single-file source, the autotools for hunspell's build, and dpkg-dev for
-# apt-get source. makensis makes the setup program (scripts/windows-package).
+# apt-get source. makensis makes the setup program (scripts/windows-package), which ships Qt's
+# own Persian (qtbase_fa.qm, the same Qt version as the kit) with the Windows program.
 NAVISAZ_WINDOWS_KIT_PACKAGES=(
   "${NAVISAZ_WINDOWS_PACKAGES[@]}" qt6-base-dev qt6-base-dev-tools ninja-build tcl
-  autoconf automake libtool dpkg-dev xz-utils nsis
+  autoconf automake libtool dpkg-dev xz-utils nsis qt6-translations-l10n
 )
 
 # The versions of Debian's source packages the kit is built from.

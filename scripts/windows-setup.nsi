@@ -35,6 +35,12 @@ Section "Navisaz"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateDirectory "$SMPROGRAMS\Navisaz"
+  ; A shortcut starts in the out path, which is set for them here: the Documents of the user who
+  ; installs, where a new drawing's Save As opens (the install folder and its plugin folders are
+  ; not the user's to write to; all users' Documents is the shared Public one).
+  SetShellVarContext current
+  SetOutPath "$DOCUMENTS"
+  SetShellVarContext all
   CreateShortCut "$SMPROGRAMS\Navisaz\Navisaz.lnk" "$INSTDIR\navisaz.exe" "" "$INSTDIR\navisaz.exe" 0
   CreateShortCut "$SMPROGRAMS\Navisaz\Navisaz without AutoCAD.lnk" "$INSTDIR\navisaz.exe" \
     "--embedded-host" "$INSTDIR\navisaz.exe" 0
@@ -64,4 +70,8 @@ Section "Uninstall"
   ; The program's one setting, the folder it ran from, names a folder that is gone now.
   DeleteRegValue HKCU "Navisaz" "RUNPATH"
   DeleteRegKey /ifempty HKCU "Navisaz"
+  ; The program's own settings (the drawing window's docks, snaps, recent drawings). The user's
+  ; data under %APPDATA%\navisaz (the catalogue they may have edited, the support folder) and
+  ; Qt's own settings (Software\QtProject) stay.
+  DeleteRegKey HKCU "Software\Navisaz"
 SectionEnd
