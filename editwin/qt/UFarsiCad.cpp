@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include "commands/command_context.h"
 #include "ui_UFarsiCad.h"
@@ -15,6 +17,8 @@ TFarsiCad::TFarsiCad(Platform& platform, HostLocator& hosts, const QString& wind
       ui_(std::make_unique<Ui::TFarsiCad>()),
       platform_(platform) {
     ui_->setupUi(this);
+    // The window reads right to left, and so does its memo: every line stands at its right edge.
+    ui_->Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
     setObjectName(windowName);
     logic_ = std::make_unique<FarsiCad>(platform, hosts, *this, windowName.toStdU16String());
     connect(ui_->Button1, &QPushButton::clicked, this, [this] { Run(&FarsiCad::WriteMemo); });

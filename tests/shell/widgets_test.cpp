@@ -18,6 +18,7 @@
 #include "commands/qt/UFFarsi.h"
 #include "contract/names.h"
 #include "dxf/dxf_file.h"
+#include "editwin/qt/UFarsiCad.h"
 #include "engine/naskh_encoder.h"
 #include "host_fixture.h"
 #include "shell/Navisaz.h"
@@ -26,6 +27,7 @@
 #include "text_helpers.h"
 #include "ui_Navisaz.h"
 #include "ui_UFFarsi.h"
+#include "ui_UFarsiCad.h"
 #include "ui_UStandard.h"
 
 namespace navisaz {
@@ -326,6 +328,44 @@ TEST_F(Windows, Button18OpensANewEditWindowInsideTheHostsWindow) {
               platform.messages.end());
     for (const auto& event : platform.events)
         EXPECT_EQ(event.find(u"parent of"), std::u16string::npos);
+}
+
+// The columns of a memo's visible area where its text has ink, as the user sees it.
+std::pair<int, int> InkColumns(QPlainTextEdit& memo) {
+    const QImage picture = memo.viewport()->grab().toImage();
+    int first = picture.width(), last = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 128) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
+// Both memos read right to left: a short Persian line, or a Latin one, stands at the right edge.
+TEST_F(Windows, BothMemosSetTheirLinesAtTheRightEdge) {
+    form->show();
+    form->FFarsi1()->ui().Button18->click();
+    QPlainTextEdit* editMemo = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* window = qobject_cast<TFarsiCad*>(widget))
+            editMemo = window->ui().Memo1;
+    }
+    ASSERT_NE(editMemo, nullptr);
+    editMemo->window()->show();
+    for (const char16_t* line : {u"ایستگاه ۵", u"P12"}) {
+        for (QPlainTextEdit* memo : {form->FFarsi1()->ui().Memo1, editMemo}) {
+            SCOPED_TRACE(memo->window()->objectName().toStdString() + " " + Narrow(line));
+            memo->setPlainText(QString::fromStdU16String(line));
+            QApplication::processEvents();
+            const auto [first, last] = InkColumns(*memo);
+            ASSERT_GE(last, 0) << "no text drawn";
+            EXPECT_GT(first, memo->viewport()->width() / 2);
+        }
+    }
 }
 
 TEST_F(Windows, TypingANumberSpellsItIntoTheMemo) {
