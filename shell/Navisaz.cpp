@@ -12,6 +12,7 @@
 #include "commands/qt/UFFarsi.h"
 #include "commands/support_files.h"
 #include "editwin/qt/UFarsiCad.h"
+#include "shell/qt_platform.h"
 #include "support/run_path.h"
 #include "ui_Navisaz.h"
 
@@ -56,6 +57,7 @@ void TForm1::ShowHelp(QWidget* parent) {
             QMessageBox::Ok, parent);
         box.setObjectName("helpNotOpened");
         box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // the path can be copied
+        KeepRoomForTheTitle(box);
         box.exec();
     });
 }

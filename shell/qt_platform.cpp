@@ -7,10 +7,12 @@
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -48,10 +50,21 @@ QWindow* OwnWindow(WId handle) {
 
 }  // namespace
 
+void KeepRoomForTheTitle(QMessageBox& box) {
+    // A message box sizes itself to its contents whatever its minimum width: a row of that width
+    // under them widens it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(
+            new QSpacerItem(MessageBoxMinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
 void QtPlatform::ShowMessage(const std::u16string& text) {
     if (ending_)
         return;
     QMessageBox box(QMessageBox::NoIcon, Title, ToQt(text), QMessageBox::Ok, mainWindow_);
+    KeepRoomForTheTitle(box);
     box.exec();
 }
 
@@ -60,6 +73,7 @@ void QtPlatform::ShowErrorWindow(int code) {
         return;
     QDialog window(mainWindow_);
     window.setWindowTitle(Title);
+    window.setMinimumWidth(MessageBoxMinimumWidth);
     window.setLayoutDirection(Qt::RightToLeft);
     auto* layout = new QVBoxLayout(&window);
     auto* picture = new QLabel(ErrorWindowText(code), &window);
@@ -76,6 +90,7 @@ void QtPlatform::ShowError(const std::u16string& message) {
         return;
     QMessageBox box(QMessageBox::Critical, Title, ShownText(ToQt(message)), QMessageBox::Ok,
                     mainWindow_);
+    KeepRoomForTheTitle(box);
     box.exec();
 }
 

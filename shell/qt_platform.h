@@ -11,7 +11,14 @@
 
 #include "support/platform.h"
 
+class QMessageBox;
+
 namespace navisaz {
+
+// The program's boxes are at least this wide, so that the window manager has room for the
+// program's name in the title bar: a short message made a box whose caption was cut to nothing.
+inline constexpr int MessageBoxMinimumWidth = 300;
+void KeepRoomForTheTitle(QMessageBox& box);
 
 class QtPlatform : public Platform {
   public:

@@ -53,6 +53,7 @@
 #include "engine/typed_text.h"
 #include "scratch_folder.h"
 #include "shell/program_windows.h"
+#include "shell/qt_platform.h"
 #include "shell/qt_translations.h"
 #include "sim/user_support_folder.h"
 #include "ui_Navisaz.h"
@@ -216,6 +217,7 @@ class User {
     void ReadMessage() { steps_.push_back({true, {}}); }
     bool Done() const { return steps_.empty(); }
     QStringList messages;
+    QList<int> messageWidths;  // of each message box read, as shown
 
   private:
     struct Step {
@@ -231,6 +233,7 @@ class User {
             host_.question() != DrawingWindow::Question::None && host_.questionsAsked() != served_;
         if (!steps_.empty() && steps_.front().message && box != nullptr && box->isVisible()) {
             messages << box->text();
+            messageWidths << box->frameGeometry().width();
             steps_.pop_front();
             Run([box] { Click(box->buttons().value(0)); });
         } else if (!steps_.empty() && !steps_.front().message && asking) {
@@ -640,8 +643,9 @@ TEST_F(UserPath, TheEditWindowEditsAPickedTextInPlace) {
     EXPECT_EQ(OfType(saved, "POINT"), OfType(original, "POINT"));
 }
 
-// A pick for editing that takes no text, then Enter: the user is told so in Persian, and the edit
-// window comes back inside the host's window, ready for the next pick.
+// A pick for editing that takes no text, then Enter: the user is told so in Persian, in a box
+// wide enough for its title, and the edit window comes back inside the host's window, ready for
+// the next pick.
 TEST_F(UserPath, AnEmptyPickForEditingIsToldAndTheEditWindowComesBack) {
     TFarsiCad* editor = OpenEditWindow();
     ASSERT_NE(editor, nullptr);
@@ -653,6 +657,7 @@ TEST_F(UserPath, AnEmptyPickForEditingIsToldAndTheEditWindowComesBack) {
     RunCommand(editor->ui().Button2);
     ASSERT_EQ(user->messages.size(), 1);
     EXPECT_EQ(user->messages[0], QString::fromUtf16(u"متني انتخاب نشد"));
+    EXPECT_GE(user->messageWidths[0], MessageBoxMinimumWidth);
     EXPECT_TRUE(RunUntil([&] { return editor->isVisible(); }));
     EXPECT_EQ(editor->ui().Button2->text(), QString::fromUtf16(EditCaption));
 }
